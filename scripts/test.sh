@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds (Release, then the sanitizer build of the
-# plain C++ layers) and runs the whole test suite. Exits non-zero on any failure.
+# Installs what is missing, builds and runs the whole test suite: the Release
+# build of everything, then the plain C++ layers again under AddressSanitizer
+# and UndefinedBehaviorSanitizer. Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release
-ctest --preset release
+for preset in release asan; do
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done
