@@ -1,0 +1,909 @@
+#include "util/VelUtil.h"
+
+#include <iconv.h>
+#include <locale.h>
+#include <time.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "util/VelExceptions.h"
+
+namespace velmora {
+
+namespace {
+
+bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Byte offset of the code point that starts `count` code points after `from`
+// (or S.size() when the text ends first).
+std::size_t SkipCodePoints(std::string_view S, std::size_t from, std::size_t count) {
+  std::size_t i = from;
+  while (count > 0 && i < S.size()) {
+    ++i;
+    while (i < S.size() && IsContinuationByte(static_cast<unsigned char>(S[i]))) ++i;
+    --count;
+  }
+  return i;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Decodes one well-formed UTF-8 sequence at S[i]; returns its length, or 0
+// when the bytes there are not valid UTF-8.
+std::size_t DecodeUtf8(std::string_view S, std::size_t i, char32_t& cp) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(S[i + k]); };
+  const unsigned char c = b(0);
+  std::size_t len;
+  char32_t min;
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  } else if (c >= 0xC2 && c <= 0xDF) {
+    len = 2, cp = c & 0x1F, min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3, cp = c & 0x0F, min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4, cp = c & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + len > S.size()) return 0;
+  for (std::size_t k = 1; k < len; ++k) {
+    if (!IsContinuationByte(b(k))) return 0;
+    cp = (cp << 6) | (b(k) & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+std::string FirstCodePoint(std::string_view S) {
+  return std::string(S.substr(0, SkipCodePoints(S, 0, 1)));
+}
+
+std::string Pad(std::string_view AString, int nLen, std::string_view fill, bool left) {
+  if (nLen <= 0) return {};
+  const std::size_t want = static_cast<std::size_t>(nLen);
+  const std::size_t have = Utf8Length(AString);
+  if (have >= want) return std::string(AString.substr(0, SkipCodePoints(AString, 0, want)));
+  std::string padding;
+  padding.reserve((want - have) * fill.size());
+  for (std::size_t i = have; i < want; ++i) padding += fill;
+  return left ? padding + std::string(AString) : std::string(AString) + padding;
+}
+
+std::string CodePointText(char32_t c) {
+  std::string s;
+  AppendUtf8(s, c);
+  return s;
+}
+
+// In-place replacement of every occurrence; leaves the text untouched (and
+// uncopied) when the pattern does not occur.
+void ReplaceEvery(std::string& S, std::string_view from, std::string_view to) {
+  std::size_t pos = S.find(from);
+  if (pos == std::string::npos) return;
+  std::string out;
+  out.reserve(S.size());
+  std::size_t last = 0;
+  while (pos != std::string::npos) {
+    out.append(S, last, pos - last);
+    out += to;
+    last = pos + from.size();
+    pos = S.find(from, last);
+  }
+  out.append(S, last, std::string::npos);
+  S.swap(out);
+}
+
+// ------------------------------------------------------------ Windows-1252
+
+// Code points of the bytes 0x80..0x9F; the five bytes that Windows-1252
+// leaves undefined map to the C1 control of the same value, so every byte
+// survives a round trip through text.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The Windows-1252 byte of a code point, or -1 when the code page lacks it.
+int Cp1252Byte(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+  for (std::size_t i = 0; i < kCp1252High.size(); ++i)
+    if (kCp1252High[i] == cp) return static_cast<int>(0x80 + i);
+  return -1;
+}
+
+// Closest Windows-1252 equivalent of characters the code page lacks, through
+// iconv's transliteration. Transliteration tables come from LC_CTYPE, and
+// the C locale has hardly any, so a UTF-8 locale is used for the call.
+class Transliterator {
+ public:
+  Transliterator() {
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+      locale_ = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
+      if (locale_ != static_cast<locale_t>(nullptr)) break;
+    }
+    cd_ = iconv_open("WINDOWS-1252//TRANSLIT", "UTF-8");
+  }
+  ~Transliterator() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    if (locale_ != static_cast<locale_t>(nullptr)) freelocale(locale_);
+  }
+  Transliterator(const Transliterator&) = delete;
+  Transliterator& operator=(const Transliterator&) = delete;
+
+  // Appends the replacement of one character (UTF-8 in `ch`) to `out`.
+  void Append(std::string_view ch, std::string& out) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+      out += '?';
+      return;
+    }
+    locale_t previous = static_cast<locale_t>(nullptr);
+    if (locale_ != static_cast<locale_t>(nullptr)) previous = uselocale(locale_);
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // reset shift state
+    std::string in(ch);
+    char buffer[64];
+    char* inPtr = in.data();
+    std::size_t inLeft = in.size();
+    char* outPtr = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t rc = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+    if (previous != static_cast<locale_t>(nullptr)) uselocale(previous);
+    if (rc == static_cast<std::size_t>(-1) || inLeft != 0)
+      out += '?';
+    else
+      out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+  }
+
+ private:
+  locale_t locale_ = static_cast<locale_t>(nullptr);
+  iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
+};
+
+// ------------------------------------------------------------ numbers
+
+// Decimal digits of |value| to 18 significant digits: value = 0.D * 10^pointPos.
+// D has no leading zero; it is empty for zero.
+struct DecimalDigits {
+  std::string digits;
+  long pointPos = 0;
+};
+
+DecimalDigits ToDecimal18(long double absValue) {
+  DecimalDigits d;
+  if (absValue == 0) return d;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17Le", absValue);  // "d.ddddddddddddddddde+XX"
+  const std::string_view s(buf);
+  const std::size_t e = s.find('e');
+  d.digits.reserve(18);
+  d.digits += s[0];
+  d.digits.append(s.substr(2, e - 2));
+  long exp10 = 0;
+  std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exp10);
+  d.pointPos = exp10 + 1;
+  return d;
+}
+
+// Rounds to `decimals` places, halves away from zero, on the decimal digits.
+void RoundDecimal(DecimalDigits& d, long decimals) {
+  const long keep = d.pointPos + decimals;
+  if (keep >= static_cast<long>(d.digits.size())) return;
+  if (keep < 0) {  // the first dropped digit is an implicit zero
+    d.digits.clear();
+    return;
+  }
+  const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
+  d.digits.resize(static_cast<std::size_t>(keep));
+  if (!up) {
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    if (d.digits.empty()) d.pointPos = 0;
+    return;
+  }
+  std::size_t i = d.digits.size();
+  while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
+  if (i == 0) {
+    d.digits.insert(d.digits.begin(), '1');
+    ++d.pointPos;
+  } else {
+    ++d.digits[i - 1];
+  }
+}
+
+struct NumberMask {
+  std::string prefix, suffix;
+  int intZeros = 0;
+  int decZeros = 0;
+  int decPlaces = 0;  // "0" and "#" after the decimal mark
+  bool grouping = false;
+};
+
+NumberMask ParseMask(std::string_view mask) {
+  NumberMask m;
+  const std::size_t first = mask.find_first_of("0#.,");
+  if (first == std::string_view::npos) {
+    m.prefix = mask;
+    return m;
+  }
+  const std::size_t last = mask.find_last_of("0#.,");
+  m.prefix = mask.substr(0, first);
+  m.suffix = mask.substr(last + 1);
+  bool afterMark = false;
+  for (std::size_t i = first; i <= last; ++i) {
+    const char c = mask[i];
+    if (c == '.' && !afterMark) {
+      afterMark = true;
+    } else if (c == ',' && !afterMark) {
+      m.grouping = true;
+    } else if (c == '0' || c == '#') {
+      if (afterMark) {
+        ++m.decPlaces;
+        if (c == '0') ++m.decZeros;
+      } else if (c == '0') {
+        ++m.intZeros;
+      }
+    }
+    // anything else inside the mask is ignored
+  }
+  return m;
+}
+
+std::string GroupThousands(const std::string& digits) {
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+    out += digits[i];
+  }
+  return out;
+}
+
+[[noreturn]] void RaiseFloatError(const std::string& text) {
+  throw EConvertError("'" + text + "' is not a valid floating point value");
+}
+
+// ------------------------------------------------------------ dates
+
+constexpr long long kMSecsPerDay = 86400000;
+// Day number (days since 30/12/1899) of 01/01/0001 and of 31/12/9999.
+constexpr long long kMinDay = -693593;
+constexpr long long kMaxDay = 2958465;
+
+// Days since 30/12/1899 of a proleptic Gregorian date.
+constexpr long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long long>(doe) - 719468 + 25569;
+}
+static_assert(DaysFromCivil(1899, 12, 30) == 0);
+static_assert(DaysFromCivil(1, 1, 1) == kMinDay);
+static_assert(DaysFromCivil(9999, 12, 31) == kMaxDay);
+
+void CivilFromDays(long long dayNumber, int& y, int& m, int& d) {
+  const long long z = dayNumber - 25569 + 719468;
+  const long long era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (m <= 2));
+}
+
+bool IsLeapYear(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
+
+// Splits a date-time into a day number and the milliseconds of the day.
+// Date part truncated toward zero, time from the absolute fraction; a time
+// that rounds up to 24:00 moves to the next calendar day.
+bool SplitDateTime(TDateTime value, long long& day, long long& msOfDay) {
+  if (!std::isfinite(value) || value < kMinDay - 1 || value > kMaxDay + 1) return false;
+  const double whole = std::trunc(value);
+  day = static_cast<long long>(whole);
+  msOfDay = std::llround(std::fabs(value - whole) * kMSecsPerDay);
+  if (msOfDay >= kMSecsPerDay) {
+    msOfDay -= kMSecsPerDay;
+    ++day;
+  }
+  return day >= kMinDay && day <= kMaxDay;
+}
+
+void AppendNumber(std::string& out, long long value, int width) {
+  std::string s = std::to_string(value);
+  if (static_cast<int>(s.size()) < width) out.append(static_cast<std::size_t>(width) - s.size(), '0');
+  out += s;
+}
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// ------------------------------------------------------------ XML text
+
+const std::string kUTF8Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+struct Entity {
+  std::string_view name;
+  std::string_view text;
+};
+
+// Applied one after another; "&amp;" first, so "&amp;lt;" ends up as "<".
+constexpr std::array<Entity, 32> kEntities = {{
+    {"&amp;", "&"},       {"&lt;", "<"},        {"&gt;", ">"},        {"&quot;", "\""},
+    {"&#39;", "'"},       {"&aacute;", "á"},    {"&Aacute;", "Á"},    {"&acirc;", "â"},
+    {"&Acirc;", "Â"},     {"&atilde;", "ã"},    {"&Atilde;", "Ã"},    {"&agrave;", "à"},
+    {"&Agrave;", "À"},    {"&eacute;", "é"},    {"&Eacute;", "É"},    {"&ecirc;", "ê"},
+    {"&Ecirc;", "Ê"},     {"&iacute;", "í"},    {"&Iacute;", "Í"},    {"&oacute;", "ó"},
+    {"&Oacute;", "Ó"},    {"&otilde;", "õ"},    {"&Otilde;", "Õ"},    {"&ocirc;", "ô"},
+    {"&Ocirc;", "Ô"},     {"&uacute;", "ú"},    {"&Uacute;", "Ú"},    {"&uuml;", "ü"},
+    {"&Uuml;", "Ü"},      {"&ccedil;", "ç"},    {"&Ccedil;", "Ç"},    {"&apos;", "'"},
+}};
+
+int HexValue(std::string_view ch) {
+  if (ch.size() != 1) return -1;
+  const char c = ch[0];
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+// ============================================================ texts
+
+std::string VelStr(std::string_view AString) { return std::string(AString); }
+
+std::string OnlyNumber(std::string_view AValue) {
+  std::string out;
+  for (const char c : AValue)
+    if (c >= '0' && c <= '9') out += c;
+  return out;
+}
+
+bool EstaVazio(std::string_view AValue) { return AValue.empty(); }
+bool NaoEstaVazio(std::string_view AValue) { return !AValue.empty(); }
+bool EstaZerado(long double AValue) { return AValue == 0; }
+bool NaoEstaZerado(long double AValue) { return AValue != 0; }
+
+std::string PadLeft(std::string_view AString, int nLen, char32_t Caracter) {
+  return Pad(AString, nLen, CodePointText(Caracter), true);
+}
+std::string PadRight(std::string_view AString, int nLen, char32_t Caracter) {
+  return Pad(AString, nLen, CodePointText(Caracter), false);
+}
+std::string PadLeft(std::string_view AString, int nLen, std::string_view Caracter) {
+  return Pad(AString, nLen, Caracter.empty() ? " " : FirstCodePoint(Caracter), true);
+}
+std::string PadRight(std::string_view AString, int nLen, std::string_view Caracter) {
+  return Pad(AString, nLen, Caracter.empty() ? " " : FirstCodePoint(Caracter), false);
+}
+
+std::string Poem_Zeros(std::string_view Texto, int Tamanho) {
+  return PadLeft(Trim(Texto), Tamanho, U'0');
+}
+std::string Poem_Zeros(std::int64_t NumInteiro, int Tamanho) {
+  return Poem_Zeros(std::to_string(NumInteiro), Tamanho);
+}
+std::string IntToStrZero(std::int64_t NumInteiro, int Tamanho) {
+  return Poem_Zeros(NumInteiro, Tamanho);
+}
+
+std::string RemoveZerosEsquerda(std::string_view ANumStr) {
+  std::size_t i = 0;
+  while (i + 1 < ANumStr.size() && ANumStr[i] == '0') ++i;
+  return std::string(ANumStr.substr(i));
+}
+
+std::string FastStringReplace(std::string_view S, std::string_view OldPattern,
+                              std::string_view NewPattern, bool ReplaceAll, bool IgnoreCase) {
+  if (OldPattern.empty()) return std::string(S);
+  // ASCII folding keeps byte offsets, so positions found in the folded copy
+  // are valid in the original.
+  std::string foldedS, foldedPattern;
+  std::string_view hay = S, needle = OldPattern;
+  if (IgnoreCase) {
+    foldedS = UpperCaseAscii(S);
+    foldedPattern = UpperCaseAscii(OldPattern);
+    hay = foldedS;
+    needle = foldedPattern;
+  }
+  std::string out;
+  out.reserve(S.size());
+  std::size_t last = 0;
+  std::size_t pos = hay.find(needle);
+  while (pos != std::string_view::npos) {
+    out.append(S.substr(last, pos - last));
+    out.append(NewPattern);
+    last = pos + needle.size();
+    if (!ReplaceAll) break;
+    pos = hay.find(needle, last);
+  }
+  out.append(S.substr(last));
+  return out;
+}
+
+std::string TrimLeft(std::string_view S) {
+  std::size_t i = 0;
+  while (i < S.size() && static_cast<unsigned char>(S[i]) <= 32) ++i;
+  return std::string(S.substr(i));
+}
+
+std::string TrimRight(std::string_view S) {
+  std::size_t n = S.size();
+  while (n > 0 && static_cast<unsigned char>(S[n - 1]) <= 32) --n;
+  return std::string(S.substr(0, n));
+}
+
+std::string Trim(std::string_view S) {
+  std::size_t i = 0, n = S.size();
+  while (i < n && static_cast<unsigned char>(S[i]) <= 32) ++i;
+  while (n > i && static_cast<unsigned char>(S[n - 1]) <= 32) --n;
+  return std::string(S.substr(i, n - i));
+}
+
+std::string UpperCaseAscii(std::string_view S) {
+  std::string out(S);
+  for (char& c : out) c = AsciiUpper(c);
+  return out;
+}
+
+std::string LowerCaseAscii(std::string_view S) {
+  std::string out(S);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::size_t Utf8Length(std::string_view S) {
+  std::size_t n = 0;
+  for (const char c : S)
+    if (!IsContinuationByte(static_cast<unsigned char>(c))) ++n;
+  return n;
+}
+
+std::string Copy(std::string_view S, std::ptrdiff_t index1, std::ptrdiff_t count) {
+  if (count <= 0) return {};
+  if (index1 < 1) index1 = 1;
+  const std::size_t begin = SkipCodePoints(S, 0, static_cast<std::size_t>(index1 - 1));
+  const std::size_t end = SkipCodePoints(S, begin, static_cast<std::size_t>(count));
+  return std::string(S.substr(begin, end - begin));
+}
+
+bool IsValidUtf8(std::string_view S) {
+  char32_t cp;
+  for (std::size_t i = 0; i < S.size();) {
+    const std::size_t len = DecodeUtf8(S, i, cp);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
+}
+
+// ============================================================ numbers
+
+std::string FloatMask(int DecimalDigits, bool UseThousandSeparator) {
+  if (DecimalDigits <= 0) return "0";
+  std::string mask = UseThousandSeparator ? ",0." : "0.";
+  mask.append(static_cast<std::size_t>(DecimalDigits), '0');
+  return mask;
+}
+
+std::string FormatFloatBr(long double AValue, std::string_view AFormat) {
+  const NumberMask mask = ParseMask(AFormat.empty() ? std::string_view(",0.00") : AFormat);
+  if (std::isnan(AValue)) return "NAN";
+  if (std::isinf(AValue)) return AValue < 0 ? "-INF" : "INF";
+
+  DecimalDigits d = ToDecimal18(std::fabs(AValue));
+  RoundDecimal(d, mask.decPlaces);
+  const bool negative = AValue < 0 && !d.digits.empty();  // no "-0,00"
+
+  std::string intPart;
+  if (d.pointPos > 0) {
+    const std::size_t intLen = static_cast<std::size_t>(d.pointPos);
+    intPart = d.digits.substr(0, std::min(intLen, d.digits.size()));
+    if (intLen > intPart.size()) intPart.append(intLen - intPart.size(), '0');
+  }
+  if (static_cast<int>(intPart.size()) < mask.intZeros)
+    intPart.insert(0, static_cast<std::size_t>(mask.intZeros) - intPart.size(), '0');
+  if (mask.grouping) intPart = GroupThousands(intPart);
+
+  std::string fracPart;
+  for (int i = 0; i < mask.decPlaces; ++i) {
+    const long idx = d.pointPos + i;
+    fracPart += (idx >= 0 && idx < static_cast<long>(d.digits.size()))
+                    ? d.digits[static_cast<std::size_t>(idx)]
+                    : '0';
+  }
+  while (static_cast<int>(fracPart.size()) > mask.decZeros && fracPart.back() == '0')
+    fracPart.pop_back();
+
+  std::string out = mask.prefix;
+  if (negative) out += '-';
+  out += intPart;
+  if (!fracPart.empty()) out += ',' + fracPart;
+  out += mask.suffix;
+  return out;
+}
+
+std::string FormatFloatBr(Currency AValue, std::string_view AFormat) {
+  return FormatFloatBr(AValue.ToExtended(), AFormat);
+}
+
+double StringToFloat(std::string_view NumString) {
+  std::string text = Trim(NumString);
+  for (char& c : text)
+    if (c == '.') c = ',';
+
+  // Optional sign, digits, at most one decimal mark, at least one digit.
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::string plain;  // the number as from_chars reads it
+  bool seenMark = false, seenDigit = false, nonZeroBeforeMark = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      seenDigit = true;
+      if (!seenMark && c != '0') nonZeroBeforeMark = true;
+      plain += c;
+    } else if (c == ',' && !seenMark) {
+      seenMark = true;
+      plain += '.';
+    } else {
+      RaiseFloatError(text);
+    }
+  }
+  if (!seenDigit) RaiseFloatError(text);
+
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value,
+                                         std::chars_format::fixed);
+  if (ec == std::errc::result_out_of_range) {
+    if (nonZeroBeforeMark) RaiseFloatError(text);  // too large for a double
+    value = 0;                                     // too small: underflows to zero
+  } else if (ec != std::errc() || ptr != plain.data() + plain.size()) {
+    RaiseFloatError(text);
+  }
+  return negative ? -value : value;
+}
+
+double StringToFloatDef(std::string_view NumString, double DefaultValue) {
+  if (NumString.empty()) return DefaultValue;
+  try {
+    return StringToFloat(NumString);
+  } catch (const EConvertError&) {
+    return DefaultValue;
+  }
+}
+
+bool TryStrToInt(std::string_view S, int& Value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < S.size() && (S[i] == '+' || S[i] == '-')) negative = S[i++] == '-';
+  if (i == S.size()) return false;
+  long long v = 0;
+  for (; i < S.size(); ++i) {
+    if (S[i] < '0' || S[i] > '9') return false;
+    v = v * 10 + (S[i] - '0');
+    if (v > static_cast<long long>(std::numeric_limits<int>::max()) + 1) return false;
+  }
+  if (negative) v = -v;
+  if (v > std::numeric_limits<int>::max()) return false;
+  Value = static_cast<int>(v);
+  return true;
+}
+
+int StrToInt(std::string_view S) {
+  int value = 0;
+  if (!TryStrToInt(S, value)) throw EConvertError("'" + std::string(S) + "' is not a valid integer value");
+  return value;
+}
+
+// ============================================================ dates
+
+bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Date) {
+  static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1) return false;
+  const int last = kDaysInMonth[Month - 1] + (Month == 2 && IsLeapYear(Year) ? 1 : 0);
+  if (Day > last) return false;
+  Date = static_cast<TDateTime>(
+      DaysFromCivil(Year, static_cast<unsigned>(Month), static_cast<unsigned>(Day)));
+  return true;
+}
+
+bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Time) {
+  if (Hour < 0 || Hour > 23 || Min < 0 || Min > 59 || Sec < 0 || Sec > 59 || MSec < 0 || MSec > 999)
+    return false;
+  const long long ms = ((Hour * 60LL + Min) * 60 + Sec) * 1000 + MSec;
+  Time = static_cast<double>(ms) / static_cast<double>(kMSecsPerDay);
+  return true;
+}
+
+TDateTime EncodeDate(int Year, int Month, int Day) {
+  TDateTime d = 0;
+  if (!TryEncodeDate(Year, Month, Day, d)) throw EConvertError("Invalid argument to date encode");
+  return d;
+}
+
+TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec) {
+  TDateTime t = 0;
+  if (!TryEncodeTime(Hour, Min, Sec, MSec, t)) throw EConvertError("Invalid argument to time encode");
+  return t;
+}
+
+TDateTime EncodeDateTime(int Year, int Month, int Day, int Hour, int Min, int Sec, int MSec) {
+  const TDateTime date = EncodeDate(Year, Month, Day);
+  const TDateTime time = EncodeTime(Hour, Min, Sec, MSec);
+  return date < 0 ? date - time : date + time;
+}
+
+void DecodeDate(TDateTime ADate, int& Year, int& Month, int& Day) {
+  long long day = 0, ms = 0;
+  if (!SplitDateTime(ADate, day, ms)) {
+    Year = Month = Day = 0;
+    return;
+  }
+  CivilFromDays(day, Year, Month, Day);
+}
+
+void DecodeTime(TDateTime ATime, int& Hour, int& Min, int& Sec, int& MSec) {
+  long long day = 0, ms = 0;
+  if (!SplitDateTime(ATime, day, ms)) {
+    Hour = Min = Sec = MSec = 0;
+    return;
+  }
+  Hour = static_cast<int>(ms / 3600000);
+  Min = static_cast<int>(ms / 60000 % 60);
+  Sec = static_cast<int>(ms / 1000 % 60);
+  MSec = static_cast<int>(ms % 1000);
+}
+
+TDateTime Now() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t secs = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&secs, &local);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                        local.tm_min, std::min(local.tm_sec, 59), static_cast<int>(ms < 0 ? 0 : ms));
+}
+
+std::string FormatDateBr(TDateTime ADateTime, std::string_view AFormat) {
+  return FormatDateTimeBr(std::trunc(ADateTime), AFormat.empty() ? std::string_view("DD/MM/YYYY") : AFormat);
+}
+
+std::string FormatDateTimeBr(TDateTime ADate, std::string_view AFormat) {
+  if (AFormat.empty()) AFormat = "DD/MM/YYYY hh:nn:ss";
+  long long day = 0, ms = 0;
+  if (!SplitDateTime(ADate, day, ms)) return {};
+  int y = 0, m = 0, d = 0;
+  CivilFromDays(day, y, m, d);
+  const long long fields[] = {ms / 3600000, ms / 60000 % 60, ms / 1000 % 60};
+
+  std::string out;
+  std::size_t i = 0;
+  while (i < AFormat.size()) {
+    const char c = AFormat[i];
+    if (c == '"' || c == '\'') {  // quoted literal text
+      const std::size_t close = AFormat.find(c, i + 1);
+      const std::size_t end = close == std::string_view::npos ? AFormat.size() : close;
+      out.append(AFormat.substr(i + 1, end - i - 1));
+      i = end + 1;
+      continue;
+    }
+    const char u = AsciiUpper(c);
+    std::size_t run = 1;
+    while (i + run < AFormat.size() && AsciiUpper(AFormat[i + run]) == u) ++run;
+    // One or two letters per field (three for milliseconds, four for the year).
+    switch (u) {
+      case 'Y':
+        if (run >= 3) AppendNumber(out, y, 4); else AppendNumber(out, y % 100, 2);
+        break;
+      case 'D': case 'M': case 'H': case 'N': case 'S': {
+        run = std::min<std::size_t>(run, 2);
+        const long long v = u == 'D' ? d : u == 'M' ? m : u == 'H' ? fields[0] : u == 'N' ? fields[1] : fields[2];
+        AppendNumber(out, v, static_cast<int>(run));
+        break;
+      }
+      case 'Z':
+        run = std::min<std::size_t>(run, 3);
+        AppendNumber(out, ms % 1000, run == 3 ? 3 : 1);
+        break;
+      default:
+        out += c;
+        run = 1;
+    }
+    i += run;
+  }
+  return out;
+}
+
+// ============================================================ paths
+
+std::string PathWithDelim(std::string_view APath) {
+  std::string path = Trim(APath);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
+std::string ApplicationPath() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return PathWithDelim(exe.parent_path().string());
+}
+
+// ============================================================ XML text
+
+bool XmlEhUTF8(std::string_view AXML) {
+  const std::string head = LowerCaseAscii(AXML.substr(0, SkipCodePoints(AXML, 0, 50)));
+  const std::size_t enc = head.find("encoding");
+  if (enc == std::string::npos) return false;
+  const std::size_t utf = head.find("utf-8");
+  return utf != std::string::npos && utf > enc;
+}
+
+bool XmlEstaAssinado(std::string_view AXML) {
+  return LowerCaseAscii(AXML).find("<signature") != std::string::npos;
+}
+
+std::string ObtemDeclaracaoXML(std::string_view AXML) {
+  const std::size_t start = AXML.find("<?");
+  if (start == std::string_view::npos) return {};
+  const std::size_t end = AXML.find("?>", start + 2);
+  if (end == std::string_view::npos) return {};
+  return std::string(AXML.substr(start, end + 2 - start));
+}
+
+std::string RemoverDeclaracaoXML(std::string_view AXML) {
+  // The declaration found is the one at the first "<?", which is also its
+  // first occurrence.
+  const std::string decl = ObtemDeclaracaoXML(AXML);
+  if (decl.empty()) return std::string(AXML);
+  const std::size_t at = AXML.find(decl);
+  std::string out(AXML.substr(0, at));
+  out.append(AXML.substr(at + decl.size()));
+  return out;
+}
+
+RawByteString NativeStringToUTF8(std::string_view AText) { return RawByteString(AText); }
+
+std::string UTF8ToNativeString(std::string_view AUTF8) {
+  // Invalid UTF-8 decodes to nothing, hence the fallback.
+  if (IsValidUtf8(AUTF8)) return std::string(AUTF8);
+  return AnsiToNativeString(AUTF8);
+}
+
+std::string AnsiToNativeString(std::string_view AAnsi) {
+  std::string out;
+  out.reserve(AAnsi.size() + AAnsi.size() / 8);
+  for (const char ch : AAnsi) {
+    const unsigned char b = static_cast<unsigned char>(ch);
+    if (b < 0x80)
+      out += ch;
+    else if (b < 0xA0)
+      AppendUtf8(out, kCp1252High[b - 0x80]);
+    else
+      AppendUtf8(out, b);
+  }
+  return out;
+}
+
+RawByteString NativeToAnsiString(std::string_view AText) {
+  RawByteString out;
+  out.reserve(AText.size());
+  std::optional<Transliterator> translit;  // iconv opened only when needed
+  for (std::size_t i = 0; i < AText.size();) {
+    const unsigned char c = static_cast<unsigned char>(AText[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    const std::size_t len = DecodeUtf8(AText, i, cp);
+    if (len == 0) {  // a stray byte: not a character at all
+      out += '?';
+      ++i;
+      continue;
+    }
+    const int b = Cp1252Byte(cp);
+    if (b >= 0) {
+      out += static_cast<char>(b);
+    } else {
+      if (!translit) translit.emplace();
+      translit->Append(AText.substr(i, len), out);
+    }
+    i += len;
+  }
+  return out;
+}
+
+std::string DecodeToString(std::string_view ABinaryString, bool StrIsUTF8) {
+  return StrIsUTF8 ? UTF8ToNativeString(ABinaryString) : AnsiToNativeString(ABinaryString);
+}
+
+std::string ConverteXMLtoNativeString(std::string_view AXML) {
+  if (!XmlEhUTF8(AXML)) return std::string(AXML);
+  return RemoverDeclaracaoXML(UTF8ToNativeString(NativeToAnsiString(AXML)));
+}
+
+std::string ConverteXMLtoUTF8(std::string_view AXML) {
+  if (XmlEhUTF8(AXML)) return std::string(AXML);
+  return kUTF8Declaration + NativeStringToUTF8(AXML);
+}
+
+std::string ParseText(std::string_view Texto, bool Decode, bool IsUTF8) {
+  if (!Decode) {
+    std::string out(Texto);
+    ReplaceEvery(out, "&", "&amp;");
+    ReplaceEvery(out, "<", "&lt;");
+    ReplaceEvery(out, ">", "&gt;");
+    ReplaceEvery(out, "\"", "&quot;");
+    ReplaceEvery(out, "'", "&#39;");
+    return out;
+  }
+  std::string out = DecodeToString(Texto, IsUTF8);
+  if (out.find('&') == std::string::npos) return out;
+  for (const Entity& e : kEntities) ReplaceEvery(out, e.name, e.text);
+  return out;
+}
+
+RawByteString HexToAscii(std::string_view HexStr) {
+  const std::string text = Trim(HexStr);
+  RawByteString out;
+  out.reserve(text.size() / 2);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t mid = SkipCodePoints(text, i, 1);
+    if (mid >= text.size()) break;  // a lone last character is ignored
+    const std::size_t end = SkipCodePoints(text, mid, 1);
+    const int hi = HexValue(std::string_view(text).substr(i, mid - i));
+    const int lo = HexValue(std::string_view(text).substr(mid, end - mid));
+    if (hi < 0 || lo < 0)
+      throw EConvertError("Valor hexadecimal inválido: '" + text.substr(i, end - i) + "'");
+    out += static_cast<char>(hi * 16 + lo);
+    i = end;
+  }
+  return out;
+}
+
+bool TryHexToAscii(std::string_view HexStr, RawByteString& Value) {
+  try {
+    Value = HexToAscii(HexStr);
+    return true;
+  } catch (const EConvertError&) {
+    Value.clear();
+    return false;
+  }
+}
+
+}  // namespace velmora
