@@ -1,0 +1,61 @@
+#include "app/ListCommand.h"
+
+#include <algorithm>
+#include <exception>
+#include <ostream>
+
+#include "nfe/VelNFe.h"
+#include "util/VelUtil.h"
+
+namespace velmora::app {
+
+namespace {
+
+// One line per note: a tab, CR or LF inside a text would break the line
+// into fields or lines of its own.
+std::string Campo(std::string_view texto) {
+  std::string s(texto);
+  std::replace_if(
+      s.begin(), s.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+  return s;
+}
+
+void EscreverLinha(std::ostream& out, const NotaFiscal& nota) {
+  const TNFe& n = nota.NFe;
+  // An absent date would print as 30/12/1899.
+  const std::string data = n.Ide.dEmi != 0 ? FormatDateBr(n.Ide.dEmi) : "";
+  const std::string docDest = !n.Dest.CNPJCPF.empty() ? n.Dest.CNPJCPF : n.Dest.idEstrangeiro;
+  std::string total = FormatFloatBr(n.Total.ICMSTot.vNF, "0.00");
+  std::replace(total.begin(), total.end(), ',', '.');
+  out << nota.NumID() << '\t' << n.Ide.nNF << '\t' << n.Ide.serie << '\t' << data << '\t'
+      << Campo(n.Emit.CNPJCPF) << '\t' << Campo(n.Emit.xNome) << '\t' << Campo(docDest) << '\t'
+      << Campo(n.Dest.xNome) << '\t' << total << '\t' << n.Det.Count() << '\t' << nota.cStat()
+      << '\n';
+}
+
+}  // namespace
+
+int RunList(const std::vector<std::string>& arquivos, std::ostream& out, std::ostream& err) {
+  TVelNFe nfe;
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  int status = 0;
+  for (const std::string& arquivo : arquivos) {
+    const int antes = notas.Count();
+    int completas;  // notes of this file that were read to the end
+    try {
+      notas.LoadFromFile(arquivo, false);
+      completas = notas.Count();
+      if (completas == antes) err << arquivo << ": nenhuma NF-e encontrada no arquivo\n";
+    } catch (const std::exception& e) {
+      err << arquivo << ": " << e.what() << '\n';
+      status = 1;
+      // A reading error leaves the failing note, partly read, at the end.
+      completas = std::max(antes, notas.Count() - 1);
+    }
+    for (int i = antes; i < completas; ++i) EscreverLinha(out, notas[i]);
+  }
+  out.flush();
+  return status;
+}
+
+}  // namespace velmora::app

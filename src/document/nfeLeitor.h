@@ -1,0 +1,127 @@
+// The tag reader: a plain substring scanner over one XML document held as
+// text. It is not an XML parser: it builds no tree, checks nothing and knows
+// nothing of namespaces or comments. Groups are cut out by tag name at
+// numbered nesting levels, and fields, attributes and CNPJ/CPF are read from
+// the current group.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "document/nfeConversao.h"
+#include "util/VelTypes.h"
+
+namespace velmora {
+
+// The value a field read gives: a text (tcStr, tcEsp), an integer (tcInt, and
+// any numeric or date code whose content is empty), a floating number (tcDe*)
+// or a date-time (the date and time codes). The As* functions convert it the
+// way a variant converts, so an empty numeric or date field read as text
+// gives "0".
+class TValorCampo {
+ public:
+  enum class TTipoValor { vtTexto, vtInteiro, vtReal, vtDataHora };
+
+  TValorCampo() = default;  // the integer 0
+  static TValorCampo Texto(std::string valor);
+  static TValorCampo Inteiro(int valor);
+  static TValorCampo Real(double valor);
+  static TValorCampo DataHora(TDateTime valor);
+
+  TTipoValor Tipo() const { return FTipo; }
+
+  // Integer: its decimal text; real: up to 15 significant digits with "."
+  // ("10.5", "1"); date-time: "DD/MM/YYYY hh:nn:ss" (the time left out at
+  // midnight).
+  std::string AsString() const;
+  // Real and date-time: rounded, halves to even. Text: trimmed and read as a
+  // number (a decimal is rounded); an empty or non-numeric text raises
+  // EConvertError "Could not convert variant of type (String) into type (Integer)".
+  int AsInteger() const;
+  // Text: read by StringToFloat ("." or "," as the decimal mark); an empty or
+  // non-numeric text raises the variant conversion error into type (Double).
+  double AsFloat() const;
+  // Numbers are taken as day counts; a text raises the variant conversion
+  // error into type (Date).
+  TDateTime AsDateTime() const;
+  // AsFloat rounded to the nearest ten-thousandth.
+  Currency AsCurrency() const;
+
+ private:
+  TTipoValor FTipo = TTipoValor::vtInteiro;
+  std::string FTexto;
+  double FNumero = 0;  // integer, real or date-time
+};
+
+class TLeitor {
+ public:
+  TLeitor() = default;
+
+  // The whole document. The caller sets it before reading.
+  std::string Arquivo;
+
+  // The current group: what the last rExtrai returned (empty when it found
+  // nothing), or what SetGrupo put there. rCampo, rCampoCNPJCPF and rAtributo
+  // search only here.
+  const std::string& Grupo() const { return FGrupo; }
+  void SetGrupo(std::string valor);
+
+  // Reads a file into Arquivo, lines joined with CR LF (a line break after the
+  // last line too). Bytes with a UTF-8 byte-order mark or that form valid
+  // UTF-8 are taken as UTF-8, anything else as Windows-1252. Raises EFileError
+  // when the file cannot be read. Returns true.
+  bool CarregarArquivo(const std::string& CaminhoArquivo);
+  // Arquivo := the stream's whole content, decoded as above (line breaks kept
+  // as they are). Raises EFileError when the stream fails. Returns true.
+  bool CarregarArquivo(std::istream& Stream);
+
+  // The item-th group (1 for the first) that starts with the tag TagInicio
+  // ("<S>", "<S " or "<S:") and ends at the first end tag TagFim (TagInicio
+  // when empty), searched inside the group last found at level nivel-1 (level
+  // 0 is Arquivo). Tag names match case-sensitively. Found: the group from its
+  // start tag to the end of its end tag becomes Grupo and level nivel. Not
+  // found: "" and Grupo empty, but level nivel keeps its old group. nivel must
+  // be 1 to 10 (EListError otherwise).
+  std::string rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim = {},
+                      int item = 1);
+
+  // The content of the first TAG (case-insensitive) anywhere in Grupo,
+  // trimmed and converted by Tipo. With a stop tag, a TAG that stands behind
+  // the first <TAGparada> reads as empty. tcBoolStr, tcStrOrig and tcNumStr
+  // raise Exception; a date or time of the wrong shape raises EConvertError;
+  // a missing tag or a malformed number never raises (empty text or 0).
+  TValorCampo rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada = {});
+
+  // The CNPJ of Grupo, or its CPF when the CNPJ is empty.
+  std::string rCampoCNPJCPF(std::string_view TAGparada = {});
+
+  // The value between the first pair of quotes (double or single) after
+  // Atributo in Grupo, unescaped and trimmed; "" when absent or empty. When
+  // Tag is given and the attribute also occurs before it, the occurrence from
+  // Tag on is taken. Atributo may end with "="; without it "Atributo=" and
+  // then "Atributo " are searched.
+  std::string rAtributo(std::string_view Atributo, std::string_view Tag = {}) const;
+
+  // 1-based position (in characters) of the last occurrence of SubStr in S;
+  // 0 when there is none or SubStr is empty.
+  static int PosLast(std::string_view SubStr, std::string_view S);
+
+ private:
+  static constexpr int NIVEIS = 11;
+
+  // Grupo upper-cased (ASCII only), computed once per group on the first
+  // field read.
+  const std::string& GrupoMaiusculo();
+  // Text of level n; level 0 is Arquivo itself (never copied).
+  std::string_view Nivel(int n) const;
+
+  std::string FGrupo;
+  std::string FGrupoMaiusculo;
+  bool FGrupoMaiusculoValido = true;  // the empty group upper-cased is empty
+  std::array<std::string, NIVEIS> FNivel;  // index 0 unused
+};
+
+}  // namespace velmora

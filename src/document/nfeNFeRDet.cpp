@@ -1,0 +1,525 @@
+// Reading the items (det groups) of an NF-e into NFe.Det.
+//
+// Each item's text is cut out of the document first and the tag reader then
+// works on that text alone, so that the same tags in different items cannot
+// be confused.
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "document/nfeConversaoNFe.h"
+#include "document/nfeNFeR.h"
+#include "util/VelUtil.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::string_view INICIO_DET = "<det nItem=";
+constexpr std::string_view FIM_DET = "</det>";
+
+// The text from the first "<det nItem=" up to (not including) the first
+// "<total", with every CR LF pair removed. Empty when either is missing or
+// "<total" comes first: such a document has no items.
+std::string ListaDeItens(std::string_view documento) {
+  const std::size_t inicio = documento.find(INICIO_DET);
+  const std::size_t total = documento.find("<total");
+  if (inicio == std::string_view::npos || total == std::string_view::npos || total < inicio) return {};
+  const std::string_view lista = documento.substr(inicio, total - inicio);
+  std::string resultado;
+  resultado.reserve(lista.size());
+  for (std::size_t i = 0; i < lista.size(); ++i) {
+    if (lista[i] == '\r' && i + 1 < lista.size() && lista[i + 1] == '\n') {
+      ++i;
+      continue;
+    }
+    resultado += lista[i];
+  }
+  return resultado;
+}
+
+// The item list, consumed one item at a time: each item runs from the first
+// "<det nItem=" through the first "</det>" of what is left, and taking it
+// removes it from the list while the text before it (the blanks between
+// items) stays. Instead of copying the list at each removal, Resto is an
+// offset into the text. The text kept before removed items holds no whole
+// "<det nItem=" or "</det>" (either would have been found first), so of it
+// only the last few characters matter: together with what follows a removed
+// item they could still complete one.
+class TListaItens {
+ public:
+  explicit TListaItens(std::string texto) : FTexto(std::move(texto)) {}
+
+  // The next item, removed from the list; empty when there is none left (no
+  // start tag, no end tag, or an end tag before the start tag).
+  std::string Proximo() {
+    const std::size_t inicio = Procura(INICIO_DET);
+    const std::size_t fim = Procura(FIM_DET);
+    if (inicio == npos || fim == npos || fim < inicio) return {};
+    const std::size_t depois = fim + FIM_DET.size();  // end of the item in Cauda + Resto
+    const std::string_view resto = Resto();
+    const std::size_t n = FCauda.size();
+
+    std::string item;
+    std::string mantido;  // what stays before the item: Cauda and the rest's blanks
+    if (inicio >= n) {
+      item = resto.substr(inicio - n, depois - inicio);
+      mantido = FCauda + std::string(resto.substr(0, inicio - n));
+    } else {
+      item = FCauda.substr(inicio) + std::string(resto.substr(0, depois - n));
+      mantido = FCauda.substr(0, inicio);
+    }
+    FCauda = mantido.size() > CAUDA ? mantido.substr(mantido.size() - CAUDA) : mantido;
+    FInicio += depois - n;
+    return item;
+  }
+
+ private:
+  static constexpr std::size_t npos = std::string_view::npos;
+  // Longest tag searched, minus one.
+  static constexpr std::size_t CAUDA = INICIO_DET.size() - 1;
+
+  std::string_view Resto() const { return std::string_view(FTexto).substr(FInicio); }
+
+  // First position of `tag` in Cauda + Resto (an offset in that joined text).
+  std::size_t Procura(std::string_view tag) const {
+    const std::string_view resto = Resto();
+    if (!FCauda.empty()) {
+      const std::string juncao = FCauda + std::string(resto.substr(0, tag.size() - 1));
+      const std::size_t p = juncao.find(tag);
+      if (p != npos) return p;  // starts in the tail
+    }
+    const std::size_t p = resto.find(tag);
+    return p == npos ? npos : FCauda.size() + p;
+  }
+
+  std::string FTexto;
+  std::size_t FInicio = 0;
+  std::string FCauda;
+};
+
+// The number written in the item's nItem attribute: from the character after
+// the opening quote, as many characters as the position of the first Q in the
+// item, cut at its first Q. It must be a plain integer ("'x' is not a valid
+// integer value" otherwise), so an attribute quoted with the other quote
+// character raises.
+int NumeroDoItem(const std::string& item, char Q) {
+  const std::size_t posQ = item.find(Q);
+  // Counts are in characters; only the text before the first Q is measured.
+  const std::ptrdiff_t quantos =
+      posQ == std::string::npos ? 0 : static_cast<std::ptrdiff_t>(Utf8Length(std::string_view(item).substr(0, posQ))) + 1;
+  const std::size_t posNItem = item.find("nItem=");  // 0-based; the quote follows it
+  std::string numero = Copy(item, static_cast<std::ptrdiff_t>(posNItem) + 1 + 7, quantos);
+  const std::size_t fimNumero = numero.find(Q);
+  if (fimNumero != std::string::npos) numero.resize(fimNumero);
+  return StrToInt(numero);
+}
+
+}  // namespace
+
+void TNFeR::LerDet() {
+  // The whole document comes back into Leitor.Arquivo when the items are
+  // read, also when an item raises.
+  struct TRestauraDocumento {
+    TLeitor& Leitor;
+    std::string Documento;
+    ~TRestauraDocumento() { Leitor.Arquivo = std::move(Documento); }
+  } restaura{Leitor, std::move(Leitor.Arquivo)};
+
+  TListaItens lista(ListaDeItens(restaura.Documento));
+  NFe.Det.Clear();
+  const std::string aspas(1, Q);
+  for (std::string item = lista.Proximo(); !item.empty();) {
+    Leitor.Arquivo = "Item " + item;
+    const int nItem = NumeroDoItem(item, Q);
+    item = lista.Proximo();
+
+    // An nItem written with leading zeros ("01") does not match this start
+    // tag: the item is then read with all its fields absent.
+    const std::string inicio = "det nItem=" + aspas + std::to_string(nItem) + aspas;
+    const bool detAchado = !Leitor.rExtrai(1, inicio, "det").empty();
+    TDetCollectionItem& det = NFe.Det.New();
+    // Numbered by position, whatever the XML's nItem says.
+    det.Prod.nItem = NFe.Det.Count();
+    LerDetItem(det, detAchado);
+  }
+}
+
+// Reads one item from the det group (the current group when detAchado).
+// prod and imposto are taken without a test: when one is missing its own
+// fields read as absent and the groups inside it are simply not there. Nor
+// are any groups of an item whose det start tag was not found (the tag
+// reader would otherwise still hold the previous item at that level).
+void TNFeR::LerDetItem(TDetCollectionItem& det, bool detAchado) {
+  using enum TnfeTipoCampo;
+  det.infAdProd = LerTexto(tcStr, "infAdProd");
+
+  // Leitor.Grupo is already empty when the det was not found.
+  const bool prodAchado = detAchado && Achou(2, "prod");
+  LerProd(det.Prod);
+  if (prodAchado) {
+    TProd& prod = det.Prod;
+    prod.NVE.Clear();
+    ParaCadaGrupo(3, "NVE", [&] { prod.NVE.New().NVE = LerTexto(tcStr, "NVE"); });
+
+    prod.DI.Clear();
+    ParaCadaGrupo(3, "DI", [&] {
+      TDICollectionItem& di = prod.DI.New();
+      di.nDi = LerTexto(tcStr, "nDI");
+      di.dDi = LerDataHora(tcDat, "dDI");
+      di.xLocDesemb = LerTexto(tcStr, "xLocDesemb");
+      di.UFDesemb = LerTexto(tcStr, "UFDesemb");
+      di.dDesemb = LerDataHora(tcDat, "dDesemb");
+      di.tpViaTransp = LerEnum(tcInt, "tpViaTransp", StrToTipoViaTransp);
+      di.vAFRMM = LerMoeda(tcDe2, "vAFRMM");
+      di.tpIntermedio = LerEnum(tcInt, "tpIntermedio", StrToTipoIntermedio);
+      di.CNPJ = LerCNPJCPF();
+      di.UFTerceiro = LerTexto(tcStr, "UFTerceiro");
+      di.cExportador = LerTexto(tcStr, "cExportador");
+      di.adi.Clear();
+      ParaCadaGrupo(4, "adi", [&] {
+        TAdiCollectionItem& adi = di.adi.New();
+        adi.nAdicao = LerInteiro("nAdicao");
+        adi.nSeqAdi = LerInteiro("nSeqAdic");
+        adi.cFabricante = LerTexto(tcStr, "cFabricante");
+        adi.vDescDI = LerMoeda(tcDe2, "vDescDI");
+        adi.nDraw = LerTexto(tcStr, "nDraw");
+      });
+    });
+
+    prod.detExport.Clear();
+    ParaCadaGrupo(3, "detExport", [&] {
+      TdetExportCollectionItem& exp = prod.detExport.New();
+      exp.nDraw = LerTexto(tcStr, "nDraw");
+      Leitor.rExtrai(4, "exportInd");  // absent: the fields below read as absent
+      exp.nRE = LerTexto(tcStr, "nRE");
+      exp.chNFe = LerTexto(tcStr, "chNFe");
+      exp.qExport = LerMoeda(tcDe4, "qExport");
+    });
+
+    prod.rastro.Clear();
+    ParaCadaGrupo(3, "rastro", [&] {
+      TRastroCollectionItem& rastro = prod.rastro.New();
+      rastro.nLote = LerTexto(tcStr, "nLote");
+      rastro.qLote = LerMoeda(tcDe3, "qLote");
+      rastro.dFab = LerDataHora(tcDat, "dFab");
+      rastro.dVal = LerDataHora(tcDat, "dVal");
+      rastro.cAgreg = LerTexto(tcStr, "cAgreg");
+    });
+
+    if (Achou(3, "veicProd")) {
+      TveicProd& v = prod.veicProd;
+      v.tpOP = LerEnum(tcStr, "tpOp", StrTotpOP);
+      v.chassi = LerTexto(tcStr, "chassi");
+      v.cCor = LerTexto(tcStr, "cCor");
+      v.xCor = LerTexto(tcStr, "xCor");
+      v.pot = LerTexto(tcStr, "pot");
+      v.Cilin = LerTexto(tcStr, "cilin");
+      v.pesoL = LerTexto(tcStr, "pesoL");
+      v.pesoB = LerTexto(tcStr, "pesoB");
+      v.nSerie = LerTexto(tcStr, "nSerie");
+      v.tpComb = LerTexto(tcStr, "tpComb");
+      v.nMotor = LerTexto(tcStr, "nMotor");
+      v.CMT = LerTexto(tcStr, "CMT");
+      v.dist = LerTexto(tcStr, "dist");
+      v.anoMod = LerInteiro("anoMod");
+      v.anoFab = LerInteiro("anoFab");
+      v.tpPint = LerTexto(tcStr, "tpPint");
+      v.tpVeic = LerInteiro("tpVeic");
+      v.espVeic = LerInteiro("espVeic");
+      v.VIN = LerTexto(tcStr, "VIN");
+      v.condVeic = LerEnum(tcStr, "condVeic", StrTocondVeic);
+      v.cMod = LerTexto(tcStr, "cMod");
+      v.cCorDENATRAN = LerTexto(tcStr, "cCorDENATRAN");
+      v.lota = LerInteiro("lota");
+      v.tpRest = LerInteiro("tpRest");
+    }
+
+    prod.med.Clear();
+    ParaCadaGrupo(3, "med", [&] {
+      TmedCollectionItem& med = prod.med.New();
+      med.cProdANVISA = LerTexto(tcStr, "cProdANVISA");
+      med.xMotivoIsencao = LerTexto(tcStr, "xMotivoIsencao");
+      med.nLote = LerTexto(tcStr, "nLote");
+      med.qLote = LerMoeda(tcDe3, "qLote");
+      med.dFab = LerDataHora(tcDat, "dFab");
+      med.dVal = LerDataHora(tcDat, "dVal");
+      med.vPMC = LerMoeda(tcDe2, "vPMC");
+    });
+
+    prod.arma.Clear();
+    ParaCadaGrupo(3, "arma", [&] {
+      TarmaCollectionItem& arma = prod.arma.New();
+      arma.tpArma = LerEnum(tcStr, "tpArma", StrTotpArma);
+      arma.nSerie = LerTexto(tcStr, "nSerie");
+      arma.nCano = LerTexto(tcStr, "nCano");
+      arma.descr = LerTexto(tcStr, "descr");
+    });
+
+    if (Achou(3, "comb")) LerComb(prod.comb);
+  }
+
+  // Not found: Leitor.Grupo is empty (not the prod group) and vTotTrib reads as absent.
+  const bool impostoAchado = detAchado && Achou(2, "imposto");
+  det.Imposto.vTotTrib = LerMoeda(tcDe2, "vTotTrib");
+  if (impostoAchado) LerImposto(det.Imposto);
+
+  if (detAchado && Achou(2, "impostoDevol")) {
+    det.pDevol = LerMoeda(tcDe2, "pDevol");
+    if (Achou(3, "IPI")) det.vIPIDevol = LerMoeda(tcDe2, "vIPIDevol");
+  }
+}
+
+// The prod fields, from the current group (empty when prod is missing).
+void TNFeR::LerProd(TProd& prod) {
+  using enum TnfeTipoCampo;
+  prod.cProd = LerTexto(tcStr, "cProd");
+  prod.cEAN = LerTexto(tcStr, "cEAN");
+  prod.xProd = LerTexto(tcStr, "xProd");
+  prod.NCM = LerTexto(tcStr, "NCM");
+  prod.CEST = LerTexto(tcStr, "CEST");
+  if (V >= 4) {
+    prod.indEscala = LerEnum(tcStr, "indEscala", StrToIndEscala);
+    prod.CNPJFab = LerTexto(tcStr, "CNPJFab");
+    prod.cBenef = LerTexto(tcStr, "cBenef");
+  }
+  prod.EXTIPI = LerTexto(tcStr, "EXTIPI");
+  prod.CFOP = LerTexto(tcEsp, "CFOP");
+  prod.uCom = LerTexto(tcStr, "uCom");
+  prod.qCom = LerMoeda(tcDe4, "qCom");
+  prod.vUnCom = LerReal(tcDe10, "vUnCom");
+  prod.vProd = LerMoeda(tcDe2, "vProd");
+  prod.cEANTrib = LerTexto(tcStr, "cEANTrib");
+  prod.uTrib = LerTexto(tcStr, "uTrib");
+  prod.qTrib = LerMoeda(tcDe4, "qTrib");
+  prod.vUnTrib = LerReal(tcDe10, "vUnTrib");
+  prod.vFrete = LerMoeda(tcDe2, "vFrete");
+  prod.vSeg = LerMoeda(tcDe2, "vSeg");
+  prod.vDesc = LerMoeda(tcDe2, "vDesc");
+  prod.vOutro = LerMoeda(tcDe2, "vOutro");
+  // Read as a number: "1" adds into the total; an absent tag reads "0".
+  prod.IndTot = LerEnum(tcDe2, "indTot", StrToindTot);
+  prod.xPed = LerTexto(tcStr, "xPed");
+  prod.nItemPed = LerTexto(tcStr, "nItemPed");
+  prod.nRECOPI = LerTexto(tcStr, "nRECOPI");
+  prod.nFCI = LerTexto(tcStr, "nFCI");
+}
+
+// The comb group (the current group) with its CIDE, encerrante, ICMSComb,
+// ICMSInter and ICMSCons groups.
+void TNFeR::LerComb(TComb& comb) {
+  using enum TnfeTipoCampo;
+  comb.cProdANP = LerInteiro("cProdANP");
+  comb.pMixGN = LerMoeda(tcDe4, "pMixGN");
+  comb.descANP = LerTexto(tcStr, "descANP");
+  comb.pGLP = LerMoeda(tcDe4, "pGLP");
+  comb.pGNn = LerMoeda(tcDe4, "pGNn");
+  comb.pGNi = LerMoeda(tcDe4, "pGNi");
+  comb.vPart = LerMoeda(tcDe2, "vPart");
+  comb.CODIF = LerTexto(tcEsp, "CODIF");
+  comb.qTemp = LerMoeda(tcDe4, "qTemp");
+  // Tag names match case-insensitively, so this is the first UFCons or UFcons
+  // anywhere in comb; ICMSCons below may replace the second copy.
+  comb.UFcons = LerTexto(tcStr, "UFCons");
+  comb.ICMSCons.UFcons = comb.UFcons;
+  if (Achou(4, "CIDE")) {
+    comb.CIDE.qBCProd = LerMoeda(tcDe4, "qBCProd");
+    comb.CIDE.vAliqProd = LerMoeda(tcDe4, "vAliqProd");
+    comb.CIDE.vCIDE = LerMoeda(tcDe2, "vCIDE");
+  }
+  if (Achou(4, "encerrante")) {
+    comb.encerrante.nBico = LerInteiro("nBico");
+    comb.encerrante.nBomba = LerInteiro("nBomba");
+    comb.encerrante.nTanque = LerInteiro("nTanque");
+    comb.encerrante.vEncIni = LerMoeda(tcDe3, "vEncIni");
+    comb.encerrante.vEncFin = LerMoeda(tcDe3, "vEncFin");
+  }
+  if (Achou(4, "ICMSComb")) {
+    comb.ICMS.vBCICMS = LerMoeda(tcDe2, "vBCICMS");
+    comb.ICMS.vICMS = LerMoeda(tcDe2, "vICMS");
+    comb.ICMS.vBCICMSST = LerMoeda(tcDe2, "vBCICMSST");
+    comb.ICMS.vICMSST = LerMoeda(tcDe2, "vICMSST");
+  }
+  if (Achou(4, "ICMSInter")) {
+    comb.ICMSInter.vBCICMSSTDest = LerMoeda(tcDe2, "vBCICMSSTDest");
+    comb.ICMSInter.vICMSSTDest = LerMoeda(tcDe2, "vICMSSTDest");
+  }
+  if (Achou(4, "ICMSCons")) {
+    comb.ICMSCons.vBCICMSSTCons = LerMoeda(tcDe2, "vBCICMSSTCons");
+    comb.ICMSCons.vICMSSTCons = LerMoeda(tcDe2, "vICMSSTCons");
+    comb.ICMSCons.UFcons = LerTexto(tcStr, "UFcons");
+  }
+}
+
+// The tax groups inside imposto (found at level 2).
+void TNFeR::LerImposto(TImposto& imposto) {
+  using enum TnfeTipoCampo;
+  // Every search below is at level 3, so each finds its group directly inside
+  // imposto; "ICMS" and "PIS" match only their own start tags, not ICMS00 or
+  // PISST.
+  if (Achou(3, "ICMS")) LerICMS(imposto.ICMS);
+
+  if (Achou(3, "ICMSUFDest")) {
+    TICMSUFDest& uf = imposto.ICMSUFDest;
+    uf.vBCUFDest = LerMoeda(tcDe2, "vBCUFDest");
+    uf.vBCFCPUFDest = LerMoeda(tcDe2, "vBCFCPUFDest");
+    uf.pFCPUFDest = LerMoeda(tcDe2, "pFCPUFDest");
+    uf.pICMSUFDest = LerMoeda(tcDe2, "pICMSUFDest");
+    uf.pICMSInter = LerMoeda(tcDe2, "pICMSInter");
+    uf.pICMSInterPart = LerMoeda(tcDe2, "pICMSInterPart");
+    uf.vFCPUFDest = LerMoeda(tcDe2, "vFCPUFDest");
+    uf.vICMSUFDest = LerMoeda(tcDe2, "vICMSUFDest");
+    uf.vICMSUFRemet = LerMoeda(tcDe2, "vICMSUFRemet");
+  }
+
+  if (Achou(3, "IPI")) {
+    TIPI& ipi = imposto.IPI;
+    ipi.clEnq = LerTexto(tcStr, "clEnq");
+    ipi.CNPJProd = LerTexto(tcStr, "CNPJProd");
+    ipi.cSelo = LerTexto(tcStr, "cSelo");
+    ipi.qSelo = LerInteiro("qSelo");
+    ipi.cEnq = LerTexto(tcStr, "cEnq");
+    // Without IPITrib or IPINT the CST follows the operation type.
+    ipi.CST = NFe.Ide.tpNF == TnfeTipoNFe::tnEntrada ? TnfeCstIpi::ipi53 : TnfeCstIpi::ipi03;
+    if (Achou(3, "IPITrib")) {
+      ipi.CST = LerEnum(tcStr, "CST", StrToCSTIPI);
+      ipi.vBC = LerMoeda(tcDe2, "vBC");
+      ipi.qUnid = LerMoeda(tcDe4, "qUnid");
+      ipi.vUnid = LerMoeda(tcDe4, "vUnid");
+      ipi.pIPI = LerMoeda(tcDe2, "pIPI");
+      ipi.vIPI = LerMoeda(tcDe2, "vIPI");
+    }
+    if (Achou(3, "IPINT")) ipi.CST = LerEnum(tcStr, "CST", StrToCSTIPI);
+  }
+
+  if (Achou(3, "II")) {
+    imposto.II.vBc = LerMoeda(tcDe2, "vBC");
+    imposto.II.vDespAdu = LerMoeda(tcDe2, "vDespAdu");
+    imposto.II.vII = LerMoeda(tcDe2, "vII");
+    imposto.II.vIOF = LerMoeda(tcDe2, "vIOF");
+  }
+
+  // PIS and COFINS: the fields of whichever subgroup (Aliq, Qtde, NT, Outr)
+  // the group holds.
+  if (Achou(3, "PIS")) {
+    TPIS& pis = imposto.PIS;
+    pis.CST = LerEnum(tcStr, "CST", StrToCSTPIS);
+    pis.vBC = LerMoeda(tcDe2, "vBC");
+    pis.pPIS = LerMoeda(tcDe2, "pPIS");
+    pis.vPIS = LerMoeda(tcDe2, "vPIS");
+    pis.qBCProd = LerMoeda(tcDe4, "qBCProd");
+    pis.vAliqProd = LerMoeda(tcDe4, "vAliqProd");
+  }
+
+  if (Achou(3, "PISST")) {
+    TPISST& pisst = imposto.PISST;
+    pisst.vBc = LerMoeda(tcDe2, "vBC");
+    pisst.pPis = LerMoeda(tcDe2, "pPIS");
+    pisst.qBCProd = LerMoeda(tcDe4, "qBCProd");
+    pisst.vAliqProd = LerMoeda(tcDe4, "vAliqProd");
+    pisst.vPIS = LerMoeda(tcDe2, "vPIS");
+  }
+
+  if (Achou(3, "COFINS")) {
+    TCOFINS& cofins = imposto.COFINS;
+    cofins.CST = LerEnum(tcStr, "CST", StrToCSTCOFINS);
+    cofins.vBC = LerMoeda(tcDe2, "vBC");
+    cofins.pCOFINS = LerMoeda(tcDe2, "pCOFINS");
+    cofins.qBCProd = LerMoeda(tcDe4, "qBCProd");
+    cofins.vAliqProd = LerMoeda(tcDe4, "vAliqProd");
+    cofins.vCOFINS = LerMoeda(tcDe2, "vCOFINS");
+  }
+
+  if (Achou(3, "COFINSST")) {
+    TCOFINSST& cofinsst = imposto.COFINSST;
+    cofinsst.vBC = LerMoeda(tcDe2, "vBC");
+    cofinsst.pCOFINS = LerMoeda(tcDe2, "pCOFINS");
+    cofinsst.qBCProd = LerMoeda(tcDe4, "qBCProd");
+    cofinsst.vAliqProd = LerMoeda(tcDe4, "vAliqProd");
+    cofinsst.vCOFINS = LerMoeda(tcDe2, "vCOFINS");
+  }
+
+  if (Achou(3, "ISSQN")) {
+    TISSQN& iss = imposto.ISSQN;
+    iss.vBC = LerMoeda(tcDe2, "vBC");
+    iss.vAliq = LerMoeda(tcDe2, "vAliq");
+    iss.vISSQN = LerMoeda(tcDe2, "vISSQN");
+    iss.cMunFG = LerInteiro("cMunFG");
+    iss.cListServ = LerTexto(tcStr, "cListServ");
+    iss.cSitTrib = LerEnum(tcStr, "cSitTrib", StrToISSQNcSitTrib);
+    iss.vDeducao = LerMoeda(tcDe2, "vDeducao");
+    iss.vOutro = LerMoeda(tcDe2, "vOutro");
+    iss.vDescIncond = LerMoeda(tcDe2, "vDescIncond");
+    iss.vDescCond = LerMoeda(tcDe2, "vDescCond");
+    iss.vISSRet = LerMoeda(tcDe2, "vISSRet");
+    // indISSRet is not read: it stays iirSim.
+    iss.indISS = LerEnum(tcStr, "indISS", StrToindISS);
+    iss.cServico = LerTexto(tcStr, "cServico");
+    iss.cMun = LerInteiro("cMun");
+    iss.cPais = LerInteiro("cPais");
+    iss.nProcesso = LerTexto(tcStr, "nProcesso");
+    iss.indIncentivo = LerEnum(tcStr, "indIncentivo", StrToindIncentivo);
+  }
+}
+
+// The ICMS group (the current group, found at level 3): the fields of every
+// variant, read from the whole group, then the variant adjustment.
+void TNFeR::LerICMS(TICMS& icms) {
+  using enum TnfeTipoCampo;
+  icms.orig = LerEnum(tcStr, "orig", StrToOrig);
+  // A Simples Nacional variant has no CST (cstVazio); a normal one has no
+  // CSOSN, read as "0", which matches nothing (csosnVazio).
+  icms.CST = LerEnum(tcStr, "CST", StrToCSTICMS);
+  icms.CSOSN = LerEnum(tcInt, "CSOSN", StrToCSOSNIcms);
+  icms.modBC = LerEnum(tcStr, "modBC", StrTomodBC);
+  icms.pRedBC = LerMoeda(tcDe2, "pRedBC");
+  icms.vBC = LerMoeda(tcDe2, "vBC");
+  icms.pICMS = LerMoeda(tcDe2, "pICMS");
+  icms.vICMSOp = LerMoeda(tcDe2, "vICMSOp");
+  icms.pDif = LerMoeda(tcDe4, "pDif");
+  icms.vICMSDif = LerMoeda(tcDe2, "vICMSDif");
+  icms.vICMS = LerMoeda(tcDe2, "vICMS");
+  icms.vBCFCP = LerMoeda(tcDe2, "vBCFCP");
+  icms.pFCP = LerMoeda(tcDe4, "pFCP");
+  icms.vFCP = LerMoeda(tcDe2, "vFCP");
+  icms.modBCST = LerEnum(tcStr, "modBCST", StrTomodBCST);
+  icms.pMVAST = LerMoeda(tcDe2, "pMVAST");
+  icms.pRedBCST = LerMoeda(tcDe2, "pRedBCST");
+  icms.vBCST = LerMoeda(tcDe2, "vBCST");
+  icms.pICMSST = LerMoeda(tcDe2, "pICMSST");
+  icms.vICMSST = LerMoeda(tcDe2, "vICMSST");
+  icms.vBCFCPST = LerMoeda(tcDe2, "vBCFCPST");
+  icms.pFCPST = LerMoeda(tcDe4, "pFCPST");
+  icms.vFCPST = LerMoeda(tcDe2, "vFCPST");
+  icms.UFST = LerTexto(tcStr, "UFST");
+  icms.pBCOp = LerMoeda(tcDe2, "pBCOp");
+  icms.vBCSTRet = LerMoeda(tcDe2, "vBCSTRet");
+  icms.vICMSSTRet = LerMoeda(tcDe2, "vICMSSTRet");
+  icms.vICMSDeson = LerMoeda(tcDe2, "vICMSDeson");
+  icms.vBCFCPSTRet = LerMoeda(tcDe2, "vBCFCPSTRet");
+  icms.pFCPSTRet = LerMoeda(tcDe4, "pFCPSTRet");
+  icms.vFCPSTRet = LerMoeda(tcDe2, "vFCPSTRet");
+  icms.pST = LerMoeda(tcDe4, "pST");
+  icms.motDesICMS = LerEnum(tcStr, "motDesICMS", StrTomotDesICMS);
+  icms.pCredSN = LerMoeda(tcDe2, "pCredSN");
+  icms.vCredICMSSN = LerMoeda(tcDe2, "vCredICMSSN");
+  icms.vBCSTDest = LerMoeda(tcDe2, "vBCSTDest");
+  icms.vICMSSTDest = LerMoeda(tcDe2, "vICMSSTDest");
+  icms.pRedBCEfet = LerMoeda(tcDe4, "pRedBCEfet");
+  icms.vBCEfet = LerMoeda(tcDe2, "vBCEfet");
+  icms.pICMSEfet = LerMoeda(tcDe4, "pICMSEfet");
+  icms.vICMSEfet = LerMoeda(tcDe2, "vICMSEfet");
+  icms.vICMSSubstituto = LerMoeda(tcDe2, "vICMSSubstituto");
+
+  // The partition group and the group of ST retained earlier carry plain CSTs;
+  // the model tells them apart from the ordinary variants.
+  if (Achou(4, "ICMSPart")) {
+    if (icms.CST == TnfeCSTIcms::cst10) icms.CST = TnfeCSTIcms::cstPart10;
+    else if (icms.CST == TnfeCSTIcms::cst90) icms.CST = TnfeCSTIcms::cstPart90;
+  } else if (Achou(4, "ICMSST")) {
+    if (icms.CST == TnfeCSTIcms::cst41) icms.CST = TnfeCSTIcms::cstRep41;
+    else if (icms.CST == TnfeCSTIcms::cst60) icms.CST = TnfeCSTIcms::cstRep60;
+  }
+}
+
+}  // namespace velmora

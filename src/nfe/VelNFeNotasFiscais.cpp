@@ -1,0 +1,246 @@
+#include "nfe/VelNFeNotasFiscais.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <istream>
+#include <iterator>
+#include <utility>
+
+#include "nfe/VelNFe.h"
+#include "nfe/VelNFeException.h"
+#include "util/VelUtil.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::string_view kNamespaceNFe = R"( xmlns="http://www.portalfiscal.inf.br/nfe")";
+constexpr std::string_view kBOMUTF8 = "\xEF\xBB\xBF";
+
+// A file's bytes as text. A UTF-8 byte-order mark is dropped first. Then
+// UTF-8 is taken when the bytes are valid UTF-8 and their first 50
+// characters either declare UTF-8 or declare no encoding at all (XML's own
+// default). Everything else, a file that claims UTF-8 but is not valid
+// included, is Windows-1252.
+std::string DecodificarBytes(std::string_view bytes) {
+  if (bytes.starts_with(kBOMUTF8)) bytes.remove_prefix(kBOMUTF8.size());
+  const std::string inicio = AnsiToNativeString(bytes.substr(0, 50));
+  const bool semEncoding = LowerCaseAscii(inicio).find("encoding") == std::string::npos;
+  if ((semEncoding || XmlEhUTF8(inicio)) && IsValidUtf8(bytes)) return std::string(bytes);
+  return AnsiToNativeString(bytes);
+}
+
+// Why a file could not be read, in words a user understands.
+std::string MotivoErroArquivo(int erro) {
+  switch (erro) {
+    case ENOENT:
+      return "arquivo não encontrado";
+    case EACCES:
+      return "permissão negada";
+    case EISDIR:
+      return "o caminho indica uma pasta";
+    default:
+      return erro != 0 ? std::strerror(erro) : "erro de leitura";
+  }
+}
+
+// The whole file as bytes; EFileError when it cannot be opened or read.
+RawByteString LerArquivo(const std::string& caminho) {
+  auto falha = [&caminho](int erro) {
+    return EFileError("Não foi possível ler o arquivo \"" + caminho +
+                      "\": " + MotivoErroArquivo(erro));
+  };
+  errno = 0;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> arquivo(std::fopen(caminho.c_str(), "rb"),
+                                                          &std::fclose);
+  if (!arquivo) throw falha(errno);
+  RawByteString bytes;
+  char bloco[65536];
+  std::size_t lidos;
+  while ((lidos = std::fread(bloco, 1, sizeof bloco, arquivo.get())) > 0)
+    bytes.append(bloco, lidos);
+  // A folder opens, but reading it fails (EISDIR).
+  if (std::ferror(arquivo.get())) throw falha(errno);
+  return bytes;
+}
+
+// Leading blanks and control characters (code 32 and below) skipped from pos.
+std::size_t PularBrancos(std::string_view texto, std::size_t pos) {
+  while (pos < texto.size() && static_cast<unsigned char>(texto[pos]) <= 32) ++pos;
+  return pos;
+}
+
+// Position of the first `tag` at or after `inicio`. The last answer is kept:
+// it stays right while `inicio` has not passed it, and a tag not found once is
+// not found further on either. So cutting a text into many documents scans it
+// only once per tag.
+class BuscaTag {
+ public:
+  BuscaTag(std::string_view texto, std::string_view tag) : FTexto(texto), FTag(tag) {}
+  std::size_t Proxima(std::size_t inicio) {
+    if (FPos != std::string_view::npos && (!FBuscou || FPos < inicio)) {
+      FPos = FTexto.find(FTag, inicio);
+      FBuscou = true;
+    }
+    return FPos;
+  }
+
+ private:
+  std::string_view FTexto;
+  std::string_view FTag;
+  std::size_t FPos = 0;
+  bool FBuscou = false;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- NotaFiscal
+
+NotaFiscal::NotaFiscal(TNotasFiscais& AOwner) : FOwner(AOwner) {
+  const TVelNFe& nfe = AOwner.VelNFe();
+  const TConfiguracoesNFe& conf = nfe.Configuracoes();
+  NFe.Ide.modelo = conf.Geral.ModeloDF == TnfeModeloDF::moNFCe ? 65 : 55;
+  NFe.infNFe.SetVersao(VersaoDFToDbl(conf.Geral.VersaoDF));
+  NFe.Ide.tpNF = TnfeTipoNFe::tnSaida;
+  NFe.Ide.indPag = TnfeIndicadorPagamento::ipVista;
+  NFe.Ide.verProc = "1.0";
+  NFe.Ide.tpAmb = conf.WebServices.Ambiente;
+  NFe.Ide.tpEmis = conf.Geral.FormaEmissao;
+  if (const IVelNFeDANFE* danfe = nfe.GetDANFE()) NFe.Ide.tpImp = danfe->GetTipoDANFE();
+  NFe.Emit.EnderEmit.xPais = "BRASIL";
+  NFe.Emit.EnderEmit.cPais = 1058;
+  NFe.Emit.EnderEmit.nro = "SEM NUMERO";
+  NFe.Dest.EnderDest.xPais = "BRASIL";
+  NFe.Dest.EnderDest.cPais = 1058;
+}
+
+bool NotaFiscal::LerXML(std::string_view AXML) {
+  SetXMLOriginal(AXML);
+  // The text goes through Windows-1252 and is decoded again (as UTF-8 when it
+  // declares so, falling back to 1252), with the entity references replaced
+  // before any tag is read: "&lt;" in a field reaches the reader as "<".
+  std::string texto = ParseText(NativeToAnsiString(AXML), true, XmlEhUTF8(AXML));
+  texto = FastStringReplace(texto, kNamespaceNFe, "", true, false);
+  FNFeR.Leitor.Arquivo = std::move(texto);
+  FNFeR.LerXml();
+  return true;
+}
+
+void NotaFiscal::SetXMLOriginal(std::string_view AValue) {
+  FXMLOriginal = ConverteXMLtoUTF8(AValue);
+  FXMLAssinado = XmlEstaAssinado(FXMLOriginal) ? FXMLOriginal : std::string();
+}
+
+std::string NotaFiscal::NumID() const { return OnlyNumber(NFe.infNFe.ID); }
+
+std::string NotaFiscal::CalcularNomeArquivo() const {
+  const std::string id = NumID();
+  if (id.empty()) throw EVelNFeException("ID Inválido. Impossível Salvar XML");
+  return id + "-nfe.xml";
+}
+
+IVelNFeDANFE& NotaFiscal::DANFE() const {
+  const TVelNFe& nfe = FOwner.VelNFe();
+  IVelNFeDANFE* danfe = nfe.GetDANFE();
+  if (danfe == nullptr)
+    throw EVelNFeException("Componente DA" + nfe.GetNomeModeloDFe() + " não associado.");
+  return *danfe;
+}
+
+void NotaFiscal::Imprimir() const { DANFE().ImprimirDANFE(&NFe); }
+
+void NotaFiscal::ImprimirPDF() const { DANFE().ImprimirDANFEPDF(&NFe); }
+
+// ---------------------------------------------------------------- TNotasFiscais
+
+namespace {
+TVelNFe& ExigirVelNFe(TVelComponent* AOwner) {
+  auto* nfe = dynamic_cast<TVelNFe*>(AOwner);
+  if (nfe == nullptr) throw EVelNFeException("AOwner deve ser do tipo TVelNFe");
+  return *nfe;
+}
+}  // namespace
+
+TNotasFiscais::TNotasFiscais(TVelComponent* AOwner) : FVelNFe(ExigirVelNFe(AOwner)) {}
+
+NotaFiscal& TNotasFiscais::Items(int i) {
+  return const_cast<NotaFiscal&>(std::as_const(*this).Items(i));
+}
+
+const NotaFiscal& TNotasFiscais::Items(int i) const {
+  if (i < 0 || i >= Count())
+    throw EListError("List index out of bounds (" + std::to_string(i) + ")");
+  return *FItems[static_cast<std::size_t>(i)];
+}
+
+NotaFiscal& TNotasFiscais::Add() {
+  FItems.push_back(std::make_unique<NotaFiscal>(*this));
+  return *FItems.back();
+}
+
+bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
+  const std::string bytes = LerArquivo(CaminhoArquivo);
+  const int primeiraNova = Count();
+  const bool resultado = LoadFromString(DecodificarBytes(bytes), AGerarNFe);
+  if (resultado)
+    for (int i = primeiraNova; i < Count(); ++i) Items(i).NomeArq = CaminhoArquivo;
+  return resultado;
+}
+
+bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
+  AStream.clear();
+  AStream.seekg(0);
+  std::string bytes{std::istreambuf_iterator<char>(AStream), std::istreambuf_iterator<char>()};
+  if (AStream.bad()) throw EFileError("Erro ao ler o fluxo de dados");
+  return LoadFromString(DecodificarBytes(bytes), AGerarNFe);
+}
+
+bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe*/) {
+  // A UTF-8 declaration is dropped: the text is decoded already.
+  const std::string texto =
+      XmlEhUTF8(AXMLString) ? RemoverDeclaracaoXML(AXMLString) : std::string(AXMLString);
+  // The documents are found in the Windows-1252 form of the text; characters
+  // it cannot hold become their closest equivalent, else "?".
+  const RawByteString ansi = NativeToAnsiString(texto);
+  const std::string_view resto(ansi);
+
+  BuscaTag fimNFe(resto, "</NFe>");
+  BuscaTag fimNfeProc(resto, "</nfeProc>");
+  BuscaTag fimProcNFe(resto, "</procNFe>");
+  std::size_t inicio = PularBrancos(resto, 0);
+  for (std::size_t n = fimNFe.Proxima(inicio); n != std::string_view::npos;
+       n = fimNFe.Proxima(inicio)) {
+    // A document with its protocol ends at the protocol wrapper's end tag,
+    // wherever that stands in the rest of the text: a bare NFe followed by an
+    // nfeProc therefore makes one piece holding both.
+    std::size_t fim;
+    std::size_t p = fimNfeProc.Proxima(inicio);
+    if (p == std::string_view::npos) p = fimProcNFe.Proxima(inicio);
+    if (p != std::string_view::npos)
+      fim = p + std::string_view("</nfeProc>").size();
+    else
+      fim = n + std::string_view("</NFe>").size();
+
+    const std::string_view peca = resto.substr(inicio, fim - inicio);
+    inicio = PularBrancos(resto, fim);
+    Add().LerXML(AnsiToNativeString(peca));
+  }
+  return Count() > 0;
+}
+
+void TNotasFiscais::VerificarDANFE() const {
+  if (FVelNFe.GetDANFE() == nullptr) throw EVelNFeException("Componente DANFE não associado.");
+}
+
+void TNotasFiscais::Imprimir() {
+  VerificarDANFE();
+  FVelNFe.GetDANFE()->ImprimirDANFE(nullptr);
+}
+
+void TNotasFiscais::ImprimirPDF() {
+  VerificarDANFE();
+  FVelNFe.GetDANFE()->ImprimirDANFEPDF(nullptr);
+}
+
+}  // namespace velmora
