@@ -265,7 +265,8 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   if (j == npos) j = texto.find(fimPrefixado);
   texto = texto.substr(0, j == npos ? Avanca(texto, 0, tamT + 3) : Avanca(texto, j, tamT + 4));
 
-  const std::string inicio = "<" + std::string(S);
+  std::string inicio(1, '<');
+  inicio.append(S);
   auto i = texto.find(inicio + ">");
   if (i == npos) i = texto.find(inicio + " ");  // a start tag with attributes
   if (i == npos) i = texto.find(inicio + ":");
