@@ -1,0 +1,13 @@
+// Test main of the DANFE tests: the layouts draw through Qt Gui, which needs
+// one QGuiApplication; the offscreen platform runs without a display.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
