@@ -1,0 +1,578 @@
+#include "report/Controls.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "report/Code128.h"
+#include "report/Report.h"
+#include "report/TextMetrics.h"
+
+namespace velmora::report {
+
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+
+int CeilUnits(double value) { return static_cast<int>(std::ceil(value - kEpsilon)); }
+
+// A label prints one line: each line break (CR LF, CR or LF) becomes a blank.
+std::string SingleLine(const std::string& text) {
+  if (text.find_first_of("\r\n") == std::string::npos) return text;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      out.push_back(' ');
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+PointF PositionInBand(const Control& control) {
+  PointF p{static_cast<double>(control.Left()), static_cast<double>(control.Top())};
+  for (const Container* c = control.Parent(); c && !dynamic_cast<const Band*>(c) && c->Parent();
+       c = c->Parent()) {
+    p.x += c->Left();
+    p.y += c->Top();
+  }
+  return p;
+}
+
+// ---------------------------------------------------------------- Control
+
+Control::Control(std::string name) : name_(std::move(name)) {}
+Control::~Control() = default;
+
+Band* Control::OwnerBand() const {
+  for (Container* p = parent_; p; p = p->Parent())
+    if (auto* band = dynamic_cast<Band*>(p)) return band;
+  return nullptr;
+}
+
+void Control::SetLeft(int left) { left_ = left; }
+void Control::SetTop(int top) { top_ = top; }
+
+void Control::SetWidth(int width) {
+  width_ = width;
+  WidthChanged();
+}
+
+void Control::SetHeight(int height) { height_ = height; }
+
+void Control::SetBounds(int left, int top, int width, int height) {
+  SetLeft(left);
+  SetTop(top);
+  SetWidth(width);
+  SetHeight(height);
+}
+
+const Font& Control::GetFont() const {
+  return parentFont_ && parent_ ? parent_->GetFont() : font_;
+}
+
+void Control::SetFont(const Font& font) {
+  font_ = font;
+  parentFont_ = false;
+  FontChanged();
+}
+
+void Control::Hold(HolderSlot& slot, Control* holder, HoldStyle style) {
+  if (!holder || holder == this) {
+    slot = HolderSlot{};
+    return;
+  }
+  PointF mine = PositionInBand(*this);
+  PointF theirs = PositionInBand(*holder);
+  slot = HolderSlot{holder, style, static_cast<int>(mine.x - theirs.x),
+                    static_cast<int>(mine.y - theirs.y)};
+}
+
+void Control::SetHolder(Control* holder, HoldStyle style) { Hold(holder_, holder, style); }
+void Control::SetSecondHolder(Control* holder, HoldStyle style) { Hold(secondHolder_, holder, style); }
+
+void Control::BringToFront() {
+  if (parent_) parent_->MoveChild(*this, parent_->Children().size());
+}
+
+void Control::SendToBack() {
+  if (parent_) parent_->MoveChild(*this, 0);
+}
+
+const TextMetrics& Control::Metrics() const {
+  if (report_) return report_->GetTextMetrics();
+  return *DefaultTextMetrics();
+}
+
+void Control::Place(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+}
+
+void Control::ResizeKeepingAnchor(int newWidth, TextAlign anchor) {
+  switch (anchor) {
+    case TextAlign::Right: left_ += width_ - newWidth; break;
+    case TextAlign::Center:
+      if (left_ != anchoredLeft_ || width_ != anchoredWidth_) centre2_ = 2 * left_ + width_;
+      left_ = static_cast<int>(std::floor((centre2_ - newWidth) / 2.0));
+      anchoredLeft_ = left_;
+      anchoredWidth_ = newWidth;
+      break;
+    case TextAlign::Left: break;
+  }
+  width_ = newWidth;
+}
+
+RectF Control::BoxAt(PointF origin) const {
+  return RectF{origin.x + left_, origin.y + top_, static_cast<double>(width_),
+               static_cast<double>(height_)};
+}
+
+void Control::RenderFrame(RenderContext& context, RectF box) const {
+  if (!transparent_) {
+    RectItem fill;
+    fill.rect = box;
+    fill.filled = true;
+    fill.fill = backColor_;
+    context.items.emplace_back(fill);
+  }
+  if (!borders_.Any()) return;
+  double half = borders_.width / 2;
+  auto line = [&](double x1, double y1, double x2, double y2) {
+    context.items.emplace_back(LineItem{{x1, y1}, {x2, y2}, borders_.width, borders_.color});
+  };
+  if (borders_.left) line(box.x + half, box.y, box.x + half, box.Bottom());
+  if (borders_.top) line(box.x, box.y + half, box.Right(), box.y + half);
+  if (borders_.right) line(box.Right() - half, box.y, box.Right() - half, box.Bottom());
+  if (borders_.bottom) line(box.x, box.Bottom() - half, box.Right(), box.Bottom() - half);
+}
+
+void Control::Render(RenderContext& context, PointF origin) const {
+  RenderFrame(context, BoxAt(origin));
+}
+
+// ---------------------------------------------------------------- Container
+
+Container::~Container() = default;
+
+void Container::Adopt(std::unique_ptr<Control> control) {
+  control->parent_ = this;
+  control->report_ = report_ ? report_ : dynamic_cast<Report*>(this);
+  children_.push_back(std::move(control));
+}
+
+Control* Container::Find(std::string_view name) const {
+  for (const auto& child : children_) {
+    if (child->Name() == name) return child.get();
+    if (auto* container = dynamic_cast<const Container*>(child.get()))
+      if (Control* found = container->Find(name)) return found;
+  }
+  return nullptr;
+}
+
+std::size_t Container::IndexOf(const Control& child) const {
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i].get() == &child) return i;
+  return children_.size();
+}
+
+void Container::MoveChild(const Control& child, std::size_t index) {
+  std::size_t from = IndexOf(child);
+  if (from == children_.size()) return;
+  std::unique_ptr<Control> moved = std::move(children_[from]);
+  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(from));
+  index = std::min(index, children_.size());
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(moved));
+}
+
+void Container::FontChanged() {
+  for (const auto& child : children_)
+    if (child->UsesParentFont()) child->FontChanged();
+}
+
+void Container::Render(RenderContext& context, PointF origin) const {
+  RectF box = BoxAt(origin);
+  box.height = PrintedHeight();
+  RenderFrame(context, box);
+  for (const auto& child : children_)
+    if (child->Visible()) child->Render(context, PointF{box.x, box.y});
+}
+
+// ---------------------------------------------------------------- Label
+
+Label::Label(std::string name) : Control(std::move(name)) {}
+
+void Label::SetText(std::string text) {
+  text_ = std::move(text);
+  AdjustSize();
+}
+
+void Label::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  AdjustSize();
+}
+
+void Label::AdjustSize() {
+  if (!autoSize_) return;
+  ResizeKeepingAnchor(CeilUnits(Metrics().Advance(GetFont(), SingleLine(MeasuredText()))), alignment_);
+}
+
+void Label::Render(RenderContext& context, PointF origin) const {
+  RectF box = BoxAt(origin);
+  RenderFrame(context, box);
+  if (text_.empty()) return;
+  TextItem item;
+  item.text = SingleLine(text_);
+  item.font = GetFont();
+  item.advance = context.metrics.Advance(item.font, item.text);
+  item.x = AlignedX(box, item.advance, alignment_);
+  item.y = box.y + context.metrics.Ascent(item.font);
+  context.items.emplace_back(std::move(item));
+}
+
+// ---------------------------------------------------------------- AngleLabel
+
+AngleLabel::AngleLabel(std::string name) : Label(std::move(name)) {}
+
+void AngleLabel::SetAngle(int angle) {
+  if (angle != 90 && angle != 270) throw std::invalid_argument("AngleLabel: angle must be 90 or 270");
+  angle_ = angle;
+  AdjustSize();
+}
+
+void AngleLabel::AdjustSize() {
+  if (!AutoSize()) return;
+  int extent = CeilUnits(Metrics().Advance(GetFont(), SingleLine(MeasuredText())));
+  // Along the text: at 90 degrees it starts at the bottom, at 270 at the top.
+  bool startsAtBottom = angle_ == 90;
+  TextAlign align = Alignment();
+  int top = Top(), height = Height();
+  if (align == TextAlign::Center)
+    top = static_cast<int>(std::floor((2.0 * top + height - extent) / 2.0));
+  else if ((align == TextAlign::Left) == startsAtBottom)
+    top += height - extent;  // the bottom edge stays
+  Place(Left(), top, Width(), extent);
+}
+
+void AngleLabel::Render(RenderContext& context, PointF origin) const {
+  RectF box = BoxAt(origin);
+  RenderFrame(context, box);
+  if (Text().empty()) return;
+  TextItem item;
+  item.text = SingleLine(Text());
+  item.font = GetFont();
+  item.angle = angle_;
+  item.advance = context.metrics.Advance(item.font, item.text);
+  double ascent = context.metrics.Ascent(item.font);
+  double tw = item.advance;
+  if (angle_ == 90) {
+    item.x = box.x + ascent;
+    switch (Alignment()) {
+      case TextAlign::Left: item.y = box.Bottom(); break;
+      case TextAlign::Right: item.y = box.y + tw; break;
+      case TextAlign::Center: item.y = box.y + (box.height + tw) / 2; break;
+    }
+  } else {
+    item.x = box.Right() - ascent;
+    switch (Alignment()) {
+      case TextAlign::Left: item.y = box.y; break;
+      case TextAlign::Right: item.y = box.Bottom() - tw; break;
+      case TextAlign::Center: item.y = box.y + (box.height - tw) / 2; break;
+    }
+  }
+  context.items.emplace_back(std::move(item));
+}
+
+// ---------------------------------------------------------------- Memo
+
+Memo::Memo(std::string name) : Control(std::move(name)) {}
+
+std::string Memo::Text() const {
+  std::string text;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (i) text += "\r\n";
+    text += lines_[i];
+  }
+  return text;
+}
+
+void Memo::SetText(std::string_view text) {
+  lines_ = SplitLines(text);
+  wrapped_.valid = false;
+  AdjustSize();
+}
+
+void Memo::SetLines(std::vector<std::string> lines) {
+  lines_ = std::move(lines);
+  wrapped_.valid = false;
+  AdjustSize();
+}
+
+void Memo::AddLine(std::string line) {
+  lines_.push_back(std::move(line));
+  wrapped_.valid = false;
+  AdjustSize();
+}
+
+void Memo::ClearLines() {
+  lines_.clear();
+  wrapped_.valid = false;
+  AdjustSize();
+}
+
+void Memo::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  AdjustSize();
+}
+
+void Memo::SetWordWrap(bool wordWrap) {
+  wordWrap_ = wordWrap;
+  wrapped_.valid = false;
+  AdjustSize();
+}
+
+const std::vector<std::string>& Memo::WrappedLines() const {
+  const TextMetrics& metrics = Metrics();
+  const Font& font = GetFont();
+  if (wrapped_.valid && wrapped_.width == Width() && wrapped_.metrics == &metrics && wrapped_.font == font)
+    return wrapped_.lines;
+  wrapped_.lines.clear();
+  for (const std::string& line : lines_) {
+    if (!wordWrap_) {
+      wrapped_.lines.push_back(line);
+      continue;
+    }
+    std::vector<std::string> part = WrapParagraph(metrics, font, line, Width());
+    wrapped_.lines.insert(wrapped_.lines.end(), std::make_move_iterator(part.begin()),
+                          std::make_move_iterator(part.end()));
+  }
+  wrapped_.valid = true;
+  wrapped_.width = Width();
+  wrapped_.font = font;
+  wrapped_.metrics = &metrics;
+  return wrapped_.lines;
+}
+
+int Memo::TextHeight() const {
+  std::size_t count = WrappedLines().size();
+  if (count == 0) return 0;
+  return CeilUnits(static_cast<double>(count) * Metrics().LineHeight(GetFont()));
+}
+
+void Memo::SetHeight(int height) {
+  designHeight_ = height;
+  if (autoSize_)
+    AdjustSize();
+  else
+    Control::SetHeight(height);
+}
+
+void Memo::AdjustSize() {
+  if (autoSize_) Place(Left(), Top(), Width(), TextHeight());
+}
+
+int Memo::SiteGrowth() const {
+  return expandsSite_ && autoSize_ ? std::max(0, Height() - designHeight_) : 0;
+}
+
+void Memo::Render(RenderContext& context, PointF origin) const {
+  RectF box = BoxAt(origin);
+  RenderFrame(context, box);
+  const Font& font = GetFont();
+  double lineHeight = context.metrics.LineHeight(font);
+  double ascent = context.metrics.Ascent(font);
+  const std::vector<std::string>& lines = WrappedLines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    double top = box.y + static_cast<double>(i) * lineHeight;
+    if (integralHeight_ ? top + lineHeight > box.Bottom() + kEpsilon : top >= box.Bottom() - kEpsilon)
+      break;
+    if (lines[i].empty()) continue;
+    TextItem item;
+    item.font = font;
+    item.advance = context.metrics.Advance(font, lines[i]);
+    item.text = lines[i];
+    item.x = AlignedX(box, item.advance, alignment_);
+    item.y = top + ascent;
+    context.items.emplace_back(std::move(item));
+  }
+}
+
+// ---------------------------------------------------------------- Image
+
+Image::Image(std::string name) : Control(std::move(name)) {}
+Image::~Image() = default;
+
+bool Image::LoadFromFile(const std::string& path) {
+  QImage image;
+  if (path.empty() || !image.load(QString::fromStdString(path))) {
+    Clear();
+    return false;
+  }
+  picture_ = std::make_shared<const QImage>(std::move(image));
+  return true;
+}
+
+bool Image::LoadFromData(std::string_view bytes) {
+  QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                  static_cast<int>(bytes.size()));
+  if (image.isNull()) {
+    Clear();
+    return false;
+  }
+  picture_ = std::make_shared<const QImage>(std::move(image));
+  return true;
+}
+
+void Image::Clear() { picture_.reset(); }
+
+int Image::PictureWidth() const { return picture_ ? picture_->width() : 0; }
+int Image::PictureHeight() const { return picture_ ? picture_->height() : 0; }
+
+void Image::PlaceIn(RectF box, RectF& target, RectF& source) const {
+  double pw = PictureWidth(), ph = PictureHeight();
+  source = RectF{0, 0, pw, ph};
+  if (stretch_) {
+    target = box;
+    return;
+  }
+  double w = pw, h = ph;
+  if (scaled_ && pw > 0 && ph > 0) {
+    double s = std::min(box.width / pw, box.height / ph);
+    w = pw * s;
+    h = ph * s;
+  }
+  target = RectF{center_ ? box.x + (box.width - w) / 2 : box.x,
+                 center_ ? box.y + (box.height - h) / 2 : box.y, w, h};
+  if (scaled_) return;
+  // Natural size: what lies outside the box is cut off.
+  double x1 = std::max(target.x, box.x), y1 = std::max(target.y, box.y);
+  double x2 = std::min(target.Right(), box.Right()), y2 = std::min(target.Bottom(), box.Bottom());
+  source = RectF{x1 - target.x, y1 - target.y, std::max(0.0, x2 - x1), std::max(0.0, y2 - y1)};
+  target = RectF{x1, y1, source.width, source.height};
+}
+
+void Image::Render(RenderContext& context, PointF origin) const {
+  RectF box = BoxAt(origin);
+  RenderFrame(context, box);
+  if (!picture_) return;
+  ImageItem item;
+  PlaceIn(box, item.target, item.source);
+  if (item.target.width <= 0 || item.target.height <= 0) return;
+  item.image = picture_;
+  item.opacity = opacity_;
+  context.items.emplace_back(std::move(item));
+}
+
+// ---------------------------------------------------------------- Barcode
+
+Barcode::Barcode(std::string name) : Control(std::move(name)) {}
+
+void Barcode::SetText(std::string text) {
+  text_ = std::move(text);
+  modules_ = Code128Modules(text_);
+  AdjustSize();
+}
+
+void Barcode::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  AdjustSize();
+}
+
+void Barcode::SetMarginMm(double mm) {
+  marginMm_ = mm;
+  AdjustSize();
+}
+
+void Barcode::SetModuleWidth(double units) {
+  moduleWidth_ = units;
+  AdjustSize();
+}
+
+double Barcode::ContentWidth() const {
+  return static_cast<double>(modules_.size()) * moduleWidth_ + 2 * MmToUnits(marginMm_);
+}
+
+void Barcode::AdjustSize() {
+  if (autoSize_ && !modules_.empty()) ResizeKeepingAnchor(CeilUnits(ContentWidth()), alignment_);
+}
+
+void Barcode::Render(RenderContext& context, PointF origin) const {
+  RectF box = BoxAt(origin);
+  RenderFrame(context, box);
+  if (modules_.empty()) return;
+  double x0 = AlignedX(box, ContentWidth(), alignment_) + MmToUnits(marginMm_);
+  for (std::size_t i = 0; i < modules_.size();) {
+    if (!modules_[i]) {
+      ++i;
+      continue;
+    }
+    std::size_t run = i;
+    while (run < modules_.size() && modules_[run]) ++run;
+    context.items.emplace_back(BarItem{
+        RectF{x0 + static_cast<double>(i) * moduleWidth_, box.y,
+              static_cast<double>(run - i) * moduleWidth_, box.height},
+        barColor_});
+    i = run;
+  }
+}
+
+// ---------------------------------------------------------------- Draw
+
+Draw::Draw(std::string name, DrawKind kind) : Control(std::move(name)), kind_(kind) {}
+
+void Draw::Render(RenderContext& context, PointF origin) const {
+  RectF box = BoxAt(origin);
+  switch (kind_) {
+    case DrawKind::Rectangle: {
+      RectItem item;
+      item.rect = box;
+      item.filled = filled_;
+      item.fill = fillColor_;
+      item.stroked = penWidth_ > 0;
+      item.strokeWidth = penWidth_;
+      item.stroke = penColor_;
+      item.style = penStyle_;
+      context.items.emplace_back(item);
+      break;
+    }
+    case DrawKind::HorizontalLine: {
+      double y = box.y + box.height / 2;
+      context.items.emplace_back(
+          LineItem{{box.x, y}, {box.Right(), y}, penWidth_, penColor_, penStyle_});
+      break;
+    }
+    case DrawKind::VerticalLine: {
+      double x = box.x + box.width / 2;
+      context.items.emplace_back(
+          LineItem{{x, box.y}, {x, box.Bottom()}, penWidth_, penColor_, penStyle_});
+      break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- SystemInfo
+
+SystemInfo::SystemInfo(std::string name, SystemInfoKind info) : Label(std::move(name)), info_(info) {}
+
+void SystemInfo::Render(RenderContext& context, PointF origin) const {
+  RectF box = BoxAt(origin);
+  RenderFrame(context, box);
+  TextItem item;
+  item.font = GetFont();
+  item.x = box.x;
+  item.y = box.y + context.metrics.Ascent(item.font);
+  context.items.emplace_back(std::move(item));
+  if (context.deferField) context.deferField(context.items.size() - 1, *this, box);
+}
+
+}  // namespace velmora::report

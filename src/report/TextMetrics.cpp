@@ -1,0 +1,178 @@
+#include "report/TextMetrics.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QString>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace velmora::report {
+
+namespace {
+
+constexpr double kFitTolerance = 1e-6;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Length in bytes of the UTF-8 sequence that starts with `lead` (1 for a
+// stray continuation byte, so malformed text still advances).
+std::size_t CodePointLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+// Cuts `text` into lines no wider than `width` between characters; every
+// line but the last goes to `out`, the last is returned with its width.
+std::pair<std::string, double> CutWord(const TextMetrics& metrics, const Font& font,
+                                       std::string_view text, double width,
+                                       std::vector<std::string>& out) {
+  std::string line;
+  double lineWidth = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t len = std::min(CodePointLength(static_cast<unsigned char>(text[i])), text.size() - i);
+    std::string_view ch = text.substr(i, len);
+    double w = metrics.Advance(font, ch);
+    if (!line.empty() && lineWidth + w > width + kFitTolerance) {
+      out.push_back(std::move(line));
+      line.clear();
+      lineWidth = 0;
+    }
+    line.append(ch);
+    lineWidth += w;
+    i += len;
+  }
+  return {line, lineWidth};
+}
+
+const QString& SubstituteFamily(const std::string& name) {
+  static std::unordered_map<std::string, QString> cache;
+  auto it = cache.find(name);
+  if (it != cache.end()) return it->second;
+  QString family = QString::fromStdString(name);
+  if (!QFontDatabase::hasFamily(family)) {
+    // Metric-compatible stand-ins: same advance widths as the originals.
+    if (name == "Arial") family = QStringLiteral("Liberation Sans");
+    else if (name == "Times New Roman") family = QStringLiteral("Liberation Serif");
+    else if (name == "Courier New") family = QStringLiteral("Liberation Mono");
+  }
+  return cache.emplace(name, family).first->second;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.emplace_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+std::vector<std::string> WrapParagraph(const TextMetrics& metrics, const Font& font,
+                                       std::string_view paragraph, double width) {
+  std::vector<std::string> out;
+  if (width <= 0) {  // nothing fits: no wrapping at all rather than a line per character
+    out.emplace_back(paragraph);
+    return out;
+  }
+  std::string line;
+  double lineWidth = 0;
+  bool lineStarted = false;
+  bool afterBreak = false;
+  std::size_t i = 0;
+  while (i < paragraph.size() || !lineStarted) {
+    std::size_t start = i;
+    while (i < paragraph.size() && IsBlank(paragraph[i])) ++i;
+    std::size_t wordStart = i;
+    while (i < paragraph.size() && !IsBlank(paragraph[i])) ++i;
+    std::string_view token = paragraph.substr(start, i - start);
+    std::string_view word = paragraph.substr(wordStart, i - wordStart);
+    if (lineStarted) {
+      double w = metrics.Advance(font, token);
+      if (lineWidth + w <= width + kFitTolerance) {
+        line.append(token);
+        lineWidth += w;
+        continue;
+      }
+      if (word.empty()) break;  // trailing blanks that do not fit are dropped
+      out.push_back(std::move(line));
+      afterBreak = true;
+    }
+    // A fresh line: the blanks at a break are dropped, those opening the paragraph kept.
+    std::string_view text = afterBreak ? word : token;
+    double w = metrics.Advance(font, text);
+    if (w <= width + kFitTolerance) {
+      line.assign(text);
+      lineWidth = w;
+    } else {
+      std::tie(line, lineWidth) = CutWord(metrics, font, text, width, out);
+    }
+    lineStarted = true;
+  }
+  out.push_back(std::move(line));
+  return out;
+}
+
+std::vector<std::string> WrapText(const TextMetrics& metrics, const Font& font,
+                                  std::string_view text, double width) {
+  std::vector<std::string> lines;
+  for (const std::string& paragraph : SplitLines(text)) {
+    std::vector<std::string> wrapped = WrapParagraph(metrics, font, paragraph, width);
+    lines.insert(lines.end(), std::make_move_iterator(wrapped.begin()),
+                 std::make_move_iterator(wrapped.end()));
+  }
+  return lines;
+}
+
+QFont MakeSubUnitFont(const Font& font) {
+  QFont f(SubstituteFamily(font.name));
+  // Points to report units is 4/3; twelve sub-units per unit: 16 per point.
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * 16.0))));
+  f.setBold(font.bold);
+  f.setItalic(font.italic);
+  f.setUnderline(font.underline);
+  f.setKerning(false);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
+}
+
+QtTextMetrics::QtTextMetrics() = default;
+QtTextMetrics::~QtTextMetrics() = default;
+
+const QFontMetricsF& QtTextMetrics::MetricsFor(const Font& font) const {
+  Key key{font.name, font.size, font.bold, font.italic};
+  auto it = cache_.find(key);
+  if (it == cache_.end())
+    it = cache_.emplace(key, std::make_unique<QFontMetricsF>(MakeSubUnitFont(font))).first;
+  return *it->second;
+}
+
+double QtTextMetrics::Advance(const Font& font, std::string_view text) const {
+  if (text.empty()) return 0;
+  QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return MetricsFor(font).horizontalAdvance(s) / kTextSubUnits;
+}
+
+double QtTextMetrics::Ascent(const Font& font) const {
+  return MetricsFor(font).ascent() / kTextSubUnits;
+}
+
+double QtTextMetrics::Descent(const Font& font) const {
+  return MetricsFor(font).descent() / kTextSubUnits;
+}
+
+std::shared_ptr<const TextMetrics> DefaultTextMetrics() {
+  static const std::shared_ptr<const TextMetrics> metrics = std::make_shared<QtTextMetrics>();
+  return metrics;
+}
+
+}  // namespace velmora::report

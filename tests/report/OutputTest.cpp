@@ -1,0 +1,167 @@
+// Outputs: PDF export (document information, a bar code that scans from a
+// 300 dpi render), printing through QPrinter to a file, unknown printers,
+// and the hooks the application plugs in. The checks that need poppler's
+// pdfinfo / pdftoppm or zbarimg skip with a message when those are absent.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "ReportTestSupport.h"
+#include "report/PdfExport.h"
+#include "report/Printer.h"
+#include "report/Report.h"
+#include "util/VelExceptions.h"
+
+namespace velmora::report {
+namespace {
+
+bool HasTool(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+class Output : public ::testing::Test {
+ protected:
+  std::string PathOf(const char* name) const { return dir_.filePath(name).toStdString(); }
+  QTemporaryDir dir_;
+};
+
+TEST_F(Output, PdfCarriesEveryDocumentInformationField) {
+  Report report("Amostra");
+  testing::BuildSampleReport(report, 120);
+  PdfExport pdf;
+  pdf.fileName = PathOf("amostra.pdf");
+  pdf.info.title = "DANFE - Nota fiscal nº 000.001.234";
+  pdf.info.subject = "Amostra de relatório";
+  pdf.info.keywords = "Número:000.001.234; Destinatário: Ação & Cia";
+  pdf.info.creator = "Velmora (Componente NF-e)";
+  ASSERT_TRUE(pdf.ExportReport(report));
+
+  std::ifstream in(pdf.fileName, std::ios::binary);
+  std::string head(5, '\0');
+  in.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+  if (!HasTool("pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) not installed: document information not read back";
+  std::string info = RunCommand("pdfinfo " + Quoted(pdf.fileName));
+  for (const char* line : {"Title:           DANFE - Nota fiscal nº 000.001.234",
+                                  "Subject:         Amostra de relatório",
+                                  "Keywords:        Número:000.001.234; Destinatário: Ação & Cia",
+                                  "Author:          Velmora Report", "Creator:         Velmora (Componente NF-e)",
+                                  "Producer:        Velmora Report", "Page size:       595 x 842 pts (A4)"})
+    EXPECT_NE(info.find(line), std::string::npos) << line << "\n" << info;
+  EXPECT_NE(info.find("Pages:           " + std::to_string(report.Prepared().PageCount())), std::string::npos);
+  EXPECT_GE(report.Prepared().PageCount(), 3);
+}
+
+TEST_F(Output, BarCodeInThePdfScansAt300Dpi) {
+  if (!HasTool("pdftoppm") || !HasTool("zbarimg"))
+    GTEST_SKIP() << "pdftoppm (poppler-utils) or zbarimg (zbar-tools) not installed: bar code not scanned";
+  Report report("Amostra");
+  testing::BuildSampleReport(report, 2);
+  PdfExport pdf;
+  pdf.fileName = PathOf("codigo.pdf");
+  ASSERT_TRUE(pdf.ExportReport(report));
+  std::string prefix = PathOf("codigo");
+  RunCommand("pdftoppm -r 300 -png -f 1 -l 1 -singlefile " + Quoted(pdf.fileName) + " " + Quoted(prefix));
+  ASSERT_TRUE(std::filesystem::exists(prefix + ".png"));
+  std::string decoded = RunCommand("zbarimg --quiet --raw " + Quoted(prefix + ".png"));
+  EXPECT_EQ(decoded, std::string(testing::kSampleKey) + "\n");
+}
+
+TEST_F(Output, PdfThatCannotBeWrittenRaises) {
+  Report report("Amostra");
+  testing::BuildSampleReport(report, 1);
+  PdfExport pdf;
+  pdf.fileName = "/nonexistent-folder/amostra.pdf";
+  EXPECT_THROW(pdf.ExportReport(report), EFileError);
+
+  Report empty("Vazio");
+  empty.OnBeforePrint = [](Report&, bool& printIt) { printIt = false; };
+  pdf.fileName = PathOf("vazio.pdf");
+  EXPECT_FALSE(pdf.ExportReport(empty));  // no pages: no file
+  EXPECT_FALSE(std::filesystem::exists(pdf.fileName));
+}
+
+TEST_F(Output, PrinterRefusesAnUnknownQueueAndPrintsEachPageOnItsOwnPaper) {
+  Report portrait("Retrato");
+  testing::BuildSampleReport(portrait, 2);
+  Report landscape("Paisagem");
+  testing::BuildSampleReport(landscape, 2);
+  landscape.SetOrientation(Orientation::Landscape);
+  portrait.SetNextReport(&landscape);
+  const PreparedReport& job = portrait.Prepare();
+  ASSERT_EQ(job.PageCount(), 2);
+
+  Printer printer;
+  EXPECT_FALSE(printer.SetPrinterName("Impressora Inexistente"));
+  try {
+    printer.Print(job);
+    ADD_FAILURE() << "printed on an unknown printer";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Impressora não encontrada: Impressora Inexistente");
+  }
+
+  printer.SetOutputFileName(PathOf("impresso.pdf"));
+  int reported = 0;
+  printer.Print(job, [&](int done, int total) {
+    EXPECT_EQ(total, 2);
+    reported = done;
+  });
+  EXPECT_EQ(reported, 2);
+  ASSERT_TRUE(std::filesystem::exists(printer.OutputFileName()));
+  if (!HasTool("pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) not installed: paper sizes not read back";
+  std::string info = RunCommand("pdfinfo -f 1 -l 2 " + Quoted(printer.OutputFileName()));
+  EXPECT_NE(info.find("Page    1 size:  595 x 842 pts (A4)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page    2 size:  842 x 595 pts (A4)"), std::string::npos) << info;
+}
+
+TEST_F(Output, PreviewAndErrorsGoThroughTheApplicationsHooks) {
+  EngineHooks saved = Hooks();
+  int previews = 0;
+  std::vector<std::string> errors;
+  const PdfExport* choice = nullptr;
+  Hooks().preview = [&](Report&, PreparedReport& pages, const PdfExport* exportChoice) {
+    previews += pages.PageCount();
+    choice = exportChoice;
+  };
+  Hooks().showError = [&](const GenerationError& error) { errors.push_back(error.Text()); };
+  PdfExport pdf;
+  SetPreviewExportChoice(&pdf);
+
+  Report report("Amostra");
+  testing::BuildSampleReport(report, 2);
+  report.Preview();
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(choice, &pdf);
+
+  report.Find<Band>("row")->OnBeforePrint = [](Band&, bool&) { throw EConvertError("valor inválido"); };
+  report.Preview();
+  EXPECT_EQ(previews, 1);  // no preview after a failed preparation
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Amostra: Erro durante a preparação do relatório\nvelmora::EConvertError: valor inválido");
+
+  Hooks() = EngineHooks{};
+  SetPreviewExportChoice(nullptr);
+  EXPECT_NO_THROW(report.Preview());  // a generation error without hooks goes to stderr
+  report.Find<Band>("row")->OnBeforePrint = nullptr;
+  EXPECT_THROW(report.Preview(), Exception);  // a preview without a window raises
+  Hooks() = saved;
+}
+
+}  // namespace
+}  // namespace velmora::report

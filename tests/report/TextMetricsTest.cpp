@@ -1,0 +1,75 @@
+// Text measuring: Qt measures at the fonts' design widths (not at Qt's
+// whole-pixel font sizes), and lines wrap at blanks.
+#include <gtest/gtest.h>
+
+#include "ReportTestSupport.h"
+#include "report/TextMetrics.h"
+
+namespace velmora::report {
+namespace {
+
+// Expected widths from the fonts' advance tables (units per em 2048; the
+// metric-compatible Liberation fonts share the originals' advances): em in
+// report units = points * 4 / 3.
+TEST(TextMetrics, QtWidthsMatchTheFontsDesignWidths) {
+  struct Case {
+    const char* name;
+    bool bold;
+    double points;
+    const char* text;
+    double designUnits;  // sum of advances, in 1/2048 em
+  };
+  const Case cases[] = {
+      {"Arial", false, 10, "ABC", 1366 + 1366 + 1479},
+      {"Arial", true, 10, "ABC", 1479 * 3},
+      {"Arial", false, 6, "0123456789", 1139 * 10},  // at 8 units a whole-pixel size would be 3% off
+      {"Times New Roman", false, 10, "ABC", 1479 + 1366 + 1366},
+      {"Courier New", false, 9, "ABC", 1229 * 3},
+  };
+  QtTextMetrics metrics;
+  for (const Case& c : cases) {
+    Font font{c.name, c.points, c.bold};
+    double em = c.points * 4 / 3;
+    EXPECT_NEAR(metrics.Advance(font, c.text), c.designUnits / 2048 * em, 0.01) << c.name << " " << c.text;
+  }
+  Font arial{"Arial", 10};
+  EXPECT_NEAR(metrics.Ascent(arial), 1854.0 / 2048 * 40 / 3, 0.01);
+  EXPECT_NEAR(metrics.Descent(arial), 434.0 / 2048 * 40 / 3, 0.01);
+  EXPECT_EQ(metrics.Advance(arial, ""), 0);
+}
+
+TEST(TextMetrics, SplitLinesAtEveryKindOfBreak) {
+  EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(SplitLines("a\r\n"), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(SplitLines("\r\n\r\nb"), (std::vector<std::string>{"", "", "b"}));
+  EXPECT_TRUE(SplitLines("").empty());
+}
+
+// FakeMetrics at 10 pt: 5 units a character, so width 50 holds 10 characters.
+TEST(TextMetrics, WrapBreaksAtBlanksAndCutsLongWords) {
+  struct Case {
+    const char* text;
+    double width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"aaaa bbbb cccc", 50, {"aaaa bbbb", "cccc"}},
+      {" lead word", 50, {" lead word"}},            // a leading blank is kept
+      {"aaaa bbbbb", 50, {"aaaa bbbbb"}},            // exactly 10 characters fit
+      {"a  b", 10, {"a", "b"}},                      // the blanks at the break belong to neither line
+      {"abcdefghijkl mn", 50, {"abcdefghij", "kl mn"}},
+      {"word   ", 20, {"word"}},                     // trailing blanks that do not fit are dropped
+      {"", 50, {""}},
+      {"x y", 0, {"x y"}},                           // no room at all: left unwrapped
+      {"ção são", 15, {"ção", "são"}},               // characters, not bytes
+  };
+  testing::FakeMetrics metrics;
+  Font font;
+  for (const Case& c : cases)
+    EXPECT_EQ(WrapParagraph(metrics, font, c.text, c.width), c.lines) << '"' << c.text << '"';
+  EXPECT_EQ(WrapText(metrics, font, "aaaa bbbb cccc\r\n\r\nd", 50),
+            (std::vector<std::string>{"aaaa bbbb", "cccc", "", "d"}));
+}
+
+}  // namespace
+}  // namespace velmora::report

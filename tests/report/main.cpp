@@ -1,0 +1,12 @@
+// The report engine measures and draws text through Qt Gui: one
+// QGuiApplication on the offscreen platform serves every test.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
