@@ -252,6 +252,12 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   std::string_view texto = Nivel(nivel - 1);
   SetGrupo({});
 
+  // Most groups a reader asks for are absent (one ICMS variant of many): when
+  // "<S" occurs nowhere, none of the cuts below can find the start tag.
+  std::string inicio(1, '<');
+  inicio.append(S);
+  if (texto.find(inicio) == npos) return {};
+
   // Skip the first item-1 groups: keep the text after each end tag. Without
   // an end tag, the text still loses its first length(T)+2 characters.
   for (int i = 1; i < item && !texto.empty(); ++i) {
@@ -265,8 +271,6 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   if (j == npos) j = texto.find(fimPrefixado);
   texto = texto.substr(0, j == npos ? Avanca(texto, 0, tamT + 3) : Avanca(texto, j, tamT + 4));
 
-  std::string inicio(1, '<');
-  inicio.append(S);
   auto i = texto.find(inicio + ">");
   if (i == npos) i = texto.find(inicio + " ");  // a start tag with attributes
   if (i == npos) i = texto.find(inicio + ":");
