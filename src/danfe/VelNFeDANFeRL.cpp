@@ -1,0 +1,85 @@
+#include "danfe/VelNFeDANFeRL.h"
+
+#include <vector>
+
+#include "danfe/VelNFeDANFeRLClass.h"
+#include "danfe/VelNFeDANFeRLRetrato.h"
+#include "document/nfeNFe.h"
+#include "nfe/VelNFe.h"
+#include "util/VelUtil.h"
+
+namespace velmora {
+
+namespace {
+
+// The form class of a layout setting. The landscape and simplified layouts
+// print in portrait until they have forms of their own.
+TfrlDANFeRL::TFabricaForm FabricaDoLayout(TnfeTipoImpressao ATipo) {
+  switch (ATipo) {
+    case TnfeTipoImpressao::tiPaisagem:
+    case TnfeTipoImpressao::tiSimplificado:
+    default:
+      return TfrlDANFeRL::Fabrica<TfrlDANFeRLRetrato>();
+  }
+}
+
+}  // namespace
+
+TFonte::TFonte(TVelComponent* AOwner) : TVelComponent(AOwner) { SetName("Fonte"); }
+
+TVelNFeDANFeRL::TVelNFeDANFeRL(TVelComponent* AOwner) : TVelNFeDANFEClass(AOwner) {}
+
+TVelNFeDANFeRL::~TVelNFeDANFeRL() = default;
+
+void TVelNFeDANFeRL::SetExibeEAN(bool AValue) {
+  FExibeEAN = TipoDANFE() == TnfeTipoImpressao::tiRetrato ? false : AValue;
+}
+
+void TVelNFeDANFeRL::SetTipoDANFE(TnfeTipoImpressao AValue) {
+  TVelNFeDANFEClass::SetTipoDANFE(AValue);
+  if (AValue == TnfeTipoImpressao::tiRetrato) FExibeEAN = false;
+}
+
+void TVelNFeDANFeRL::ImprimirDANFE(const TNFe* ANFe) {
+  std::vector<const TNFe*> notas;
+  if (ANFe) {
+    notas.push_back(ANFe);
+  } else if (TVelNFe* nfe = VelNFe()) {
+    const TNotasFiscais& colecao = nfe->NotasFiscais();
+    for (int i = 0; i < colecao.Count(); ++i) notas.push_back(&colecao[i].NFe);
+  }
+  TfrlDANFeRL::Imprimir(FabricaDoLayout(TipoDANFE()), *this, notas);
+}
+
+void TVelNFeDANFeRL::ImprimirDANFECancelado(const TNFe* ANFe) {
+  TVelNFeDANFEClass::ImprimirDANFECancelado(ANFe);
+}
+
+std::string TVelNFeDANFeRL::NomeArquivoPDF(const TNFe& ANFe) const {
+  if (!Trim(NomeDocumento()).empty()) return PathPDF() + NomeDocumento();
+  return PathPDF() + OnlyNumber(ANFe.infNFe.ID) + "-nfe.pdf";
+}
+
+void TVelNFeDANFeRL::ImprimirDANFEPDF(const TNFe* ANFe) {
+  SetArquivoPDF("");
+  const TfrlDANFeRL::TFabricaForm fabrica = FabricaDoLayout(TipoDANFE());
+  if (ANFe) {
+    const std::string arquivo = NomeArquivoPDF(*ANFe);
+    TfrlDANFeRL::SalvarPDF(fabrica, *this, *ANFe, arquivo);
+    SetArquivoPDF(arquivo);
+    return;
+  }
+  TVelNFe* nfe = VelNFe();
+  if (!nfe) return;
+  const TNotasFiscais& colecao = nfe->NotasFiscais();
+  std::string arquivos;
+  for (int i = 0; i < colecao.Count(); ++i) {
+    const std::string arquivo = NomeArquivoPDF(colecao[i].NFe);
+    TfrlDANFeRL::SalvarPDF(fabrica, *this, colecao[i].NFe, arquivo);
+    arquivos += arquivo;
+    if (i < colecao.Count() - 1) arquivos += sLineBreak;
+    SetArquivoPDF(arquivos);  // kept as gathered when a later note fails
+  }
+}
+
+}  // namespace velmora

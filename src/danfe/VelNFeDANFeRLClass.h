@@ -1,0 +1,87 @@
+// The base report form of every DANFE layout, and the driver routines that
+// turn a list of notes into one preview/print job or one PDF file.
+//
+// A form is created per note for one job and freed when the job ends; it
+// refers to its note and to the DANFE component without owning them. The
+// layouts do all their work in the events of their report, while the engine
+// generates the pages.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "report/PdfExport.h"
+#include "report/Report.h"
+
+namespace velmora {
+
+class TNFe;
+class TVelNFeDANFeRL;
+
+class TfrlDANFeRL {
+ public:
+  TfrlDANFeRL();
+  virtual ~TfrlDANFeRL();
+  TfrlDANFeRL(const TfrlDANFeRL&) = delete;
+  TfrlDANFeRL& operator=(const TfrlDANFeRL&) = delete;
+
+  // Creates a form of one layout class.
+  using TFabricaForm = std::function<std::unique_ptr<TfrlDANFeRL>()>;
+
+  // One job for all notes (in order, page numbers restarting for each):
+  // the engine's preview when ADANFe.MostraPreview is on, else the printer.
+  // An empty list does nothing. The forms are freed in every case.
+  static void Imprimir(const TFabricaForm& ACriar, TVelNFeDANFeRL& ADANFe,
+                       const std::vector<const TNFe*>& ANotas);
+  // One PDF file for one note. A generation error is shown by the engine
+  // and the pages generated before it are written all the same. Returns
+  // whether a file was written (false when no page was generated).
+  static bool SalvarPDF(const TFabricaForm& ACriar, TVelNFeDANFeRL& ADANFe, const TNFe& ANFe,
+                        const std::string& AFile);
+
+  template <class TForm>
+  static void Imprimir(TVelNFeDANFeRL& ADANFe, const std::vector<const TNFe*>& ANotas) {
+    Imprimir(Fabrica<TForm>(), ADANFe, ANotas);
+  }
+  template <class TForm>
+  static bool SalvarPDF(TVelNFeDANFeRL& ADANFe, const TNFe& ANFe, const std::string& AFile) {
+    return SalvarPDF(Fabrica<TForm>(), ADANFe, ANFe, AFile);
+  }
+  template <class TForm>
+  static TFabricaForm Fabrica() {
+    return [] { return std::unique_ptr<TfrlDANFeRL>(std::make_unique<TForm>()); };
+  }
+
+  // The PDF document title: "DANFE - Nota fiscal nº " and the number in
+  // nine digits grouped by points (1234 gives 000.001.234).
+  static std::string TituloPDF(const TNFe& ANFe);
+  // The PDF keywords: number, issue date, recipient, its document and the total.
+  static std::string PalavrasChavePDF(const TNFe& ANFe);
+
+  // Rescales the form by the factor: the report's font and every control's
+  // position, size and own font.
+  void Reescalar(double AFator);
+
+  // ---- the form's members
+
+  report::Report RLNFe{"RLNFe"};
+  report::PdfExport RLPDFFilter1;
+
+  const TNFe* fpNFe = nullptr;          // the note laid out (not owned)
+  TVelNFeDANFeRL* fpDANFe = nullptr;    // the settings (not owned)
+  report::Color fpCorDestaqueProdutos;  // item highlight: $00E5E5E5 (RGB 229, 229, 229)
+  // Width correction of left-aligned value fields in the font pass: 0 for
+  // preview and print, 10 for PDF (units).
+  int fpAuxDiferencaPDF = 0;
+  int fpLinhasUtilizadas = 0;
+  int fpQuantItens = 0;
+  int fpItemAtual = 0;
+
+ private:
+  // Sets the note, the component and the scaling of a new form.
+  static void PrepararForm(TfrlDANFeRL& AForm, TVelNFeDANFeRL& ADANFe, const TNFe& ANFe);
+};
+
+}  // namespace velmora
