@@ -3,18 +3,31 @@
 
 #include <QStringList>
 #include <iosfwd>
+#include <optional>
 
 class QCoreApplication;
 
 namespace velmora::app {
 
 // Parses the application's arguments and runs what they ask for.
-// Returns the process exit status.
+// Returns the process exit status. --pdf needs a QGuiApplication.
 int RunCommandLine(QCoreApplication& app);
 
 // The same over the given arguments (the program's name first), with the
 // output of the batch modes going to `out` and their messages to `err`.
 // --help and --version still print to the process's own output and exit.
 int RunCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& err);
+
+// Whether the arguments (the program's name first) ask for what runs
+// without a display: the help, the version, a batch mode, or an option that
+// is neither ours nor Qt's (so that its error needs no display either).
+// Files alone, Qt's own options (-platform, -style, ...) or nothing start the
+// window. After "--" everything is a file.
+bool PedeModoLote(const QStringList& arguments);
+
+// The files to open in the window, from the arguments Qt left after taking
+// its own. An argument the parser refuses is reported on `err` as
+// "velmora: <reason>" and gives nothing.
+std::optional<QStringList> ArquivosParaJanela(const QStringList& arguments, std::ostream& err);
 
 }  // namespace velmora::app

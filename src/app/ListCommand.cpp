@@ -35,9 +35,10 @@ void EscreverLinha(std::ostream& out, const NotaFiscal& nota) {
 
 }  // namespace
 
-int RunList(const std::vector<std::string>& arquivos, std::ostream& out, std::ostream& err) {
-  TVelNFe nfe;
-  TNotasFiscais& notas = nfe.NotasFiscais();
+int CarregarArquivos(const std::vector<std::string>& arquivos, TNotasFiscais& notas,
+                     std::ostream& err,
+                     const std::function<void(const std::string& arquivo, int primeira, int fim)>&
+                         carregado) {
   int status = 0;
   for (const std::string& arquivo : arquivos) {
     const int antes = notas.Count();
@@ -52,8 +53,18 @@ int RunList(const std::vector<std::string>& arquivos, std::ostream& out, std::os
       // A reading error leaves the failing note, partly read, at the end.
       completas = std::max(antes, notas.Count() - 1);
     }
-    for (int i = antes; i < completas; ++i) EscreverLinha(out, notas[i]);
+    if (carregado) carregado(arquivo, antes, completas);
   }
+  return status;
+}
+
+int RunList(const std::vector<std::string>& arquivos, std::ostream& out, std::ostream& err) {
+  TVelNFe nfe;
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  const int status =
+      CarregarArquivos(arquivos, notas, err, [&](const std::string&, int primeira, int fim) {
+        for (int i = primeira; i < fim; ++i) EscreverLinha(out, notas[i]);
+      });
   out.flush();
   return status;
 }

@@ -1,24 +1,36 @@
 // The --list mode of the command line: one line per NF-e found in the files.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+namespace velmora {
+class TNotasFiscais;
+}
+
 namespace velmora::app {
 
-// Loads the files, in order, into one note collection (each file appends its
-// notes) and writes one line per note to `out`, fields separated by tabs:
-// access key (44 digits), number, series, issue date (DD/MM/YYYY), issuer's
+// Loads the files, in order, into `notas` (each file appends its notes).
+// After each file, `carregado(arquivo, primeira, fim)` receives the indexes
+// [primeira, fim) of the notes it added that were read to the end. A file
+// that cannot be read, or whose reading raises, is reported on `err` as
+// "path: message" and the remaining files are still loaded; the note whose
+// reading failed stays in the collection, partly read, outside those
+// indexes. A file without any NF-e is reported on `err` too, but is no
+// error. Returns 0, or 1 when any file failed.
+int CarregarArquivos(const std::vector<std::string>& arquivos, TNotasFiscais& notas,
+                     std::ostream& err,
+                     const std::function<void(const std::string& arquivo, int primeira, int fim)>&
+                         carregado);
+
+// Loads the files into one note collection (CarregarArquivos) and writes
+// one line per note to `out`, fields separated by tabs: access key (44 digits), number, series, issue date (DD/MM/YYYY), issuer's
 // CNPJ/CPF, issuer's name, recipient's CNPJ/CPF (or foreign id), recipient's
 // name, total with two decimals and a point, number of items, protocol
 // status (0 without a protocol). Texts are UTF-8; tabs and line breaks inside
 // a field become blanks.
-//
-// A file that cannot be read, or whose reading raises, is reported on `err`
-// as "path: message" and the remaining files are still loaded; a note whose
-// reading failed is not listed (the notes before it in that file are). A
-// file without any NF-e is reported on `err` too, but is no error.
 // Returns 0, or 1 when any file failed.
 int RunList(const std::vector<std::string>& arquivos, std::ostream& out, std::ostream& err);
 
