@@ -1,7 +1,8 @@
 // DANFE throughput, in one process: the time to lay out and write the PDF of
-// one typical note (a real sample of 15 items), and pages per second for a
-// note of 990 items, laid out only and laid out and written to PDF. Each
-// iteration creates a fresh portrait form, as the driver does per note.
+// one typical note (a real sample of 15 items), also with the reading of its
+// file, and pages per second for a note of 990 items, laid out only and laid
+// out and written to PDF. Each iteration creates a fresh portrait form, as
+// the driver does per note.
 //   build/danfe_bench [--benchmark_filter=...] [--keep=FOLDER]
 #include <benchmark/benchmark.h>
 
@@ -100,6 +101,20 @@ void BM_TypicalNotePdf(benchmark::State& state) {
   for (auto _ : state) c.danfe.ImprimirDANFEPDF(&nota);
 }
 BENCHMARK(BM_TypicalNotePdf)->Unit(benchmark::kMillisecond);
+
+// The whole way from the file: reading the typical note, laying it out and
+// writing its PDF.
+void BM_TypicalNoteLoadAndPdf(benchmark::State& state) {
+  for (auto _ : state) {
+    Componentes c;
+    if (!c.nfe.NotasFiscais().LoadFromFile(VELMORA_SAMPLES_DIR "/v200-nfeproc-15-itens-3-volumes.xml")) {
+      state.SkipWithError("sample not found");
+      return;
+    }
+    c.danfe.ImprimirDANFEPDF(&c.nfe.NotasFiscais()[0].NFe);
+  }
+}
+BENCHMARK(BM_TypicalNoteLoadAndPdf)->Unit(benchmark::kMillisecond);
 
 // Pages per second of the 990-item note, each iteration with a fresh form;
 // `pdf` also writes the pages (with the PDF's width correction).

@@ -174,7 +174,7 @@ void Container::Adopt(std::unique_ptr<Control> control) {
 Control* Container::Find(std::string_view name) const {
   for (const auto& child : children_) {
     if (child->Name() == name) return child.get();
-    if (auto* container = dynamic_cast<const Container*>(child.get()))
+    if (const Container* container = child->asContainer_)
       if (Control* found = container->Find(name)) return found;
   }
   return nullptr;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "report/Page.h"
@@ -150,6 +151,7 @@ class Control {
   std::string name_;
   Container* parent_ = nullptr;
   Report* report_ = nullptr;
+  const Container* asContainer_ = nullptr;  // this, when it is a container (no dynamic_cast in Find)
   int left_ = 0, top_ = 0, width_ = 65, height_ = 17;
   bool visible_ = true;
   ControlAlign align_ = ControlAlign::None;
@@ -168,7 +170,7 @@ class Control {
 // A control holding other controls.
 class Container : public Control {
  public:
-  using Control::Control;
+  explicit Container(std::string name) : Control(std::move(name)) { asContainer_ = this; }
   ~Container() override;
 
   template <class T, class... Args>

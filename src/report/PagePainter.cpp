@@ -1,14 +1,19 @@
 #include "report/PagePainter.h"
 
+#include <QGlyphRun>
 #include <QImage>
+#include <QLineF>
+#include <QList>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPen>
+#include <QRectF>
 
 #include <cmath>
 #include <variant>
 
+#include "report/SubUnitFont.h"
 #include "report/TextMetrics.h"
 
 namespace velmora::report {
@@ -17,57 +22,212 @@ namespace {
 
 QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b, c.a); }
 
-QPen MakePen(Color color, double width, PenStyle style) {
-  QPen pen(ToQColor(color), width, style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine,
-           Qt::FlatCap, Qt::MiterJoin);
-  return pen;
+// The painter works in text sub-units throughout the page (every coordinate
+// times kTextSubUnits), so that text needs no change of transform: each one
+// costs a rewrite of the graphics state in Qt's PDF engine.
+constexpr double kSub = kTextSubUnits;
+
+QPointF Sub(PointF p) { return QPointF(p.x * kSub, p.y * kSub); }
+QRectF Sub(const RectF& r) { return QRectF(r.x * kSub, r.y * kSub, r.width * kSub, r.height * kSub); }
+
+// A text origin in sub-units, rounded to the nearest 1/64, the precision of
+// Qt's glyph positions. Qt itself truncates: the edge of a right-aligned run
+// that falls on a whole unit would then lose 1/64 to the rounding error of
+// the division by twelve.
+QPointF TextOrigin(double x, double y) {
+  auto snap = [](double v) { return std::round(v * kSub * 64) / 64; };
+  return QPointF(snap(x), snap(y));
 }
 
-struct Painter {
-  QPainter& p;
+// Replays primitives with as few state changes as possible (a pen or brush
+// is set only when it differs from the current one), and hands consecutive
+// primitives that share their state to Qt together: text runs of one font
+// and colour as one glyph run, lines of one pen in one call, bars of one
+// colour under one brush. The drawing order is kept, so the page looks the
+// same as when each primitive is drawn on its own.
+class Replayer {
+ public:
+  explicit Replayer(QPainter& painter) : p_(painter) {}
+  ~Replayer() { Flush(); }
 
-  void operator()(const TextItem& item) const {
+  void operator()(const TextItem& item) {
     if (item.text.empty()) return;
-    p.save();
-    p.translate(item.x, item.y);
-    if (item.angle) p.rotate(-item.angle);  // counterclockwise on the page
-    // Text lives in a space twelve times finer, where font sizes are exact.
-    p.scale(1.0 / kTextSubUnits, 1.0 / kTextSubUnits);
-    p.setFont(MakeSubUnitFont(item.font));
-    p.setPen(ToQColor(item.font.color));
-    p.drawText(QPointF(0, 0), QString::fromStdString(item.text));
-    p.restore();
+    const SubUnitFont& font = SubUnitFontFor(item.font);
+    if (item.angle == 0 && !item.font.underline) {
+      if (batch_ != Batch::Text || textFont_ != &font || !(textColor_ == item.font.color)) {
+        Flush();
+        batch_ = Batch::Text;
+        textFont_ = &font;
+        textColor_ = item.font.color;
+      }
+      if (font.AppendPlainGlyphs(item.text, TextOrigin(item.x, item.y), glyphs_, positions_)) return;
+    }
+    Flush();
+    UseTextPen(item.font.color);
+    QPointF origin = TextOrigin(item.x, item.y);
+    if (item.angle) {
+      p_.save();
+      p_.translate(origin);
+      p_.rotate(-item.angle);  // counterclockwise on the page
+      origin = QPointF(0, 0);
+    }
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    if (!item.font.underline && font.AppendPlainGlyphs(item.text, origin, glyphs, positions)) {
+      DrawGlyphs(font, glyphs, positions);
+    } else {
+      p_.setFont(font.QtFont());
+      p_.drawText(origin, QString::fromStdString(item.text));
+    }
+    if (item.angle) p_.restore();
   }
 
-  void operator()(const LineItem& item) const {
-    p.setPen(MakePen(item.color, item.width, item.style));
-    p.drawLine(QPointF(item.from.x, item.from.y), QPointF(item.to.x, item.to.y));
+  void operator()(const LineItem& item) {
+    PenState pen{item.color, item.width * kSub, item.style};
+    if (item.style != PenStyle::Solid || batch_ != Batch::Lines || !(linePen_ == pen)) {
+      Flush();
+      UsePen(pen);
+    }
+    QLineF line(Sub(item.from), Sub(item.to));
+    if (item.style != PenStyle::Solid) {  // a dash pattern runs along one line only
+      p_.drawLine(line);
+      return;
+    }
+    batch_ = Batch::Lines;
+    linePen_ = pen;
+    lines_.append(line);
   }
 
-  void operator()(const RectItem& item) const {
-    QRectF box(item.rect.x, item.rect.y, item.rect.width, item.rect.height);
-    if (item.filled) p.fillRect(box, ToQColor(item.fill));
+  void operator()(const RectItem& item) {
+    Flush();
+    QRectF box = Sub(item.rect);
+    if (item.filled) {
+      UseNoPen();
+      UseBrush(item.fill);
+      p_.drawRect(box);
+    }
     if (!item.stroked) return;
-    double half = item.strokeWidth / 2;
-    p.setPen(MakePen(item.stroke, item.strokeWidth, item.style));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(box.adjusted(half, half, -half, -half));
+    double half = item.strokeWidth * kSub / 2;
+    UsePen(PenState{item.stroke, item.strokeWidth * kSub, item.style});
+    UseNoBrush();
+    p_.drawRect(box.adjusted(half, half, -half, -half));
   }
 
-  void operator()(const ImageItem& item) const {
+  void operator()(const ImageItem& item) {
     if (!item.image) return;
-    p.save();
-    p.setOpacity(item.opacity);
-    p.drawImage(QRectF(item.target.x, item.target.y, item.target.width, item.target.height),
-                *item.image,
-                QRectF(item.source.x, item.source.y, item.source.width, item.source.height));
-    p.restore();
+    Flush();
+    QRectF target = Sub(item.target);
+    QRectF source(item.source.x, item.source.y, item.source.width, item.source.height);
+    if (item.opacity == 1) {
+      p_.drawImage(target, *item.image, source);
+      return;
+    }
+    p_.save();
+    p_.setOpacity(item.opacity);
+    p_.drawImage(target, *item.image, source);
+    p_.restore();
   }
 
-  void operator()(const BarItem& item) const {
-    p.fillRect(QRectF(item.rect.x, item.rect.y, item.rect.width, item.rect.height),
-               ToQColor(item.color));
+  void operator()(const BarItem& item) {
+    if (batch_ != Batch::Bars || !(barColor_ == item.color)) {
+      Flush();
+      batch_ = Batch::Bars;
+      barColor_ = item.color;
+    }
+    bars_.append(Sub(item.rect));
   }
+
+  void Flush() {
+    switch (batch_) {
+      case Batch::None: return;
+      case Batch::Text:
+        if (!glyphs_.isEmpty()) {
+          UseTextPen(textColor_);
+          DrawGlyphs(*textFont_, glyphs_, positions_);
+        }
+        glyphs_.clear();
+        positions_.clear();
+        break;
+      case Batch::Lines:
+        p_.drawLines(lines_);
+        lines_.clear();
+        break;
+      case Batch::Bars:
+        UseNoPen();
+        UseBrush(barColor_);
+        // One fill per bar: viewers snap a lone rectangle to whole pixels
+        // (crisp bars at screen resolutions), not the rectangles of one path.
+        for (const QRectF& bar : bars_) p_.drawRect(bar);
+        bars_.clear();
+        break;
+    }
+    batch_ = Batch::None;
+  }
+
+ private:
+  enum class Batch { None, Text, Lines, Bars };
+
+  struct PenState {
+    Color color;
+    double width = 0;  // sub-units; 0 with NoPen
+    PenStyle style = PenStyle::Solid;
+    bool none = false;
+    friend bool operator==(const PenState&, const PenState&) = default;
+  };
+
+  void UsePen(const PenState& pen) {
+    if (penKnown_ && pen_ == pen) return;
+    if (pen.none)
+      p_.setPen(Qt::NoPen);
+    else
+      p_.setPen(QPen(ToQColor(pen.color), pen.width,
+                     pen.style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    pen_ = pen;
+    penKnown_ = true;
+  }
+  void UseNoPen() { UsePen(PenState{kBlack, 0, PenStyle::Solid, true}); }
+  // Text takes only the pen's colour: any solid pen of that colour will do.
+  void UseTextPen(Color color) {
+    if (penKnown_ && !pen_.none && pen_.style == PenStyle::Solid && pen_.color == color) return;
+    UsePen(PenState{color, kSub, PenStyle::Solid, false});
+  }
+
+  void UseBrush(Color color) {
+    if (brushKnown_ && brushSet_ && brush_ == color) return;
+    p_.setBrush(ToQColor(color));
+    brush_ = color;
+    brushSet_ = brushKnown_ = true;
+  }
+  void UseNoBrush() {
+    if (brushKnown_ && !brushSet_) return;
+    p_.setBrush(Qt::NoBrush);
+    brushSet_ = false;
+    brushKnown_ = true;
+  }
+
+  void DrawGlyphs(const SubUnitFont& font, const QList<quint32>& glyphs, const QList<QPointF>& positions) {
+    QGlyphRun run;
+    run.setRawFont(font.RawFont());
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    p_.drawGlyphRun(QPointF(0, 0), run);
+  }
+
+  QPainter& p_;
+  bool penKnown_ = false;
+  PenState pen_;
+  bool brushKnown_ = false, brushSet_ = false;
+  Color brush_;
+
+  Batch batch_ = Batch::None;
+  const SubUnitFont* textFont_ = nullptr;
+  Color textColor_;
+  QList<quint32> glyphs_;
+  QList<QPointF> positions_;
+  PenState linePen_;
+  QList<QLineF> lines_;
+  Color barColor_;
+  QList<QRectF> bars_;
 };
 
 bool IsA4Sheet(SizeF mm) {
@@ -90,12 +250,14 @@ QPageLayout PageLayoutFor(const Page& page) {
 
 void PaintPage(const Page& page, QPainter& painter, double scale) {
   painter.save();
-  painter.scale(scale, scale);
+  painter.scale(scale / kSub, scale / kSub);
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  Painter visitor{painter};
-  for (const Primitive& item : page.items) std::visit(visitor, item);
+  {
+    Replayer replayer(painter);
+    for (const Primitive& item : page.items) std::visit(replayer, item);
+  }
   painter.restore();
 }
 

@@ -1,18 +1,21 @@
 #include "report/PdfExport.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QDateTime>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <regex>
-#include <sstream>
+#include <string_view>
 
 #include "report/PagePainter.h"
+#include "report/TextMetrics.h"
 #include "util/VelExceptions.h"
 
 namespace velmora::report {
@@ -65,26 +68,40 @@ std::string PdfTextString(const std::string& utf8) {
   return out;
 }
 
+// The `count` whitespace-separated whole numbers that follow `key` in
+// `text` (as one view, "12 0" for two), or an empty view when they are not there.
+std::string_view NumbersAfter(std::string_view text, std::string_view key, int count) {
+  std::size_t at = text.find(key);
+  if (at == std::string_view::npos) return {};
+  std::size_t i = at + key.size();
+  auto skipBlanks = [&] {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  };
+  skipBlanks();
+  std::size_t start = i, end = i;
+  for (int n = 0; n < count; ++n) {
+    if (n > 0) skipBlanks();
+    std::size_t digits = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == digits) return {};
+    end = i;
+  }
+  return text.substr(start, end - start);
+}
+
 }  // namespace
 
-bool WriteDocumentInfo(const std::string& fileName, const DocumentInfo& info) {
-  std::string pdf;
-  {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return false;
-    pdf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+std::string DocumentInfoUpdate(std::string_view pdf, const DocumentInfo& info) {
   std::size_t startxref = pdf.rfind("startxref");
+  if (startxref == std::string_view::npos) return {};
   std::size_t trailer = pdf.rfind("trailer", startxref);
-  if (startxref == std::string::npos || trailer == std::string::npos) return false;
-  std::string trailerText = pdf.substr(trailer, startxref - trailer);
-  std::smatch size, root, prev;
-  std::string tail = pdf.substr(startxref);
-  if (!std::regex_search(trailerText, size, std::regex(R"(/Size\s+(\d+))")) ||
-      !std::regex_search(trailerText, root, std::regex(R"(/Root\s+(\d+\s+\d+)\s+R)")) ||
-      !std::regex_search(tail, prev, std::regex(R"(startxref\s+(\d+))")))
-    return false;
-  long object = std::stol(size[1].str());
+  if (trailer == std::string_view::npos) return {};
+  std::string_view trailerText = pdf.substr(trailer, startxref - trailer);
+  std::string_view size = NumbersAfter(trailerText, "/Size", 1);
+  std::string_view root = NumbersAfter(trailerText, "/Root", 2);
+  std::string_view prev = NumbersAfter(pdf.substr(startxref), "startxref", 1);
+  if (size.empty() || root.empty() || prev.empty()) return {};
+  long object = std::stol(std::string(size));
 
   std::string dict = "<<";
   auto entry = [&](const char* key, const std::string& value) {
@@ -106,10 +123,21 @@ bool WriteDocumentInfo(const std::string& fileName, const DocumentInfo& info) {
   char entryLine[32];
   std::snprintf(entryLine, sizeof entryLine, "%010zu 00000 n \n", objectOffset);
   update += "xref\n" + std::to_string(object) + " 1\n" + entryLine;
-  update += "trailer\n<< /Size " + std::to_string(object + 1) + " /Root " + root[1].str() +
-            " R /Info " + std::to_string(object) + " 0 R /Prev " + prev[1].str() + " >>\n";
+  update += "trailer\n<< /Size " + std::to_string(object + 1) + " /Root " + std::string(root) +
+            " R /Info " + std::to_string(object) + " 0 R /Prev " + std::string(prev) + " >>\n";
   update += "startxref\n" + std::to_string(xrefOffset) + "\n%%EOF\n";
+  return update;
+}
 
+bool WriteDocumentInfo(const std::string& fileName, const DocumentInfo& info) {
+  std::string pdf;
+  {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) return false;
+    pdf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string update = DocumentInfoUpdate(pdf, info);
+  if (update.empty()) return false;
   std::ofstream out(fileName, std::ios::binary | std::ios::app);
   if (!out) return false;
   out << update;
@@ -119,9 +147,18 @@ bool WriteDocumentInfo(const std::string& fileName, const DocumentInfo& info) {
 bool PdfExport::Write(const PreparedReport& pages) const {
   if (pages.pages.empty()) return false;
   const std::string failure = "Erro ao gerar PDF. Não foi possível gravar o arquivo " + fileName;
+  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+  if (!out) throw EFileError(failure);
+  // Qt writes into memory; the file is written once, with the document
+  // information update appended.
+  QByteArray bytes;
   {
-    QPdfWriter writer(QString::fromStdString(fileName));
-    writer.setResolution(static_cast<int>(kUnitsPerInch));  // 1 device unit = 1 report unit
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    // One device unit per text sub-unit: the page painter then draws with
+    // the identity transform, the cheapest state for Qt's PDF engine.
+    writer.setResolution(static_cast<int>(kUnitsPerInch * kTextSubUnits));
     writer.setTitle(QString::fromStdString(info.title));
     writer.setCreator(QString::fromStdString(info.creator));
     writer.setDocumentXmpMetadata(XmpMetadata(info));
@@ -141,7 +178,13 @@ bool PdfExport::Write(const PreparedReport& pages) const {
     }
     if (!painter.end()) throw EFileError(failure);
   }
-  WriteDocumentInfo(fileName, info);  // without it the file keeps Qt's title and creator
+  std::string_view pdf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  // Without the update the file keeps Qt's title and creator only.
+  std::string update = DocumentInfoUpdate(pdf, info);
+  out.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
+  out << update;
+  out.close();
+  if (!out) throw EFileError(failure);
   return true;
 }
 

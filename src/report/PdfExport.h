@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "report/Report.h"
 
@@ -38,6 +39,12 @@ class PdfExport {
   // the same.
   bool ExportReport(Report& report) const;
 };
+
+// The incremental update that gives the PDF `pdf` (as Qt writes it) an Info
+// dictionary holding every field of `info`: a new Info object, an xref
+// section and a trailer pointing back to the previous one, to be appended to
+// the file. Empty when `pdf` has no classic trailer.
+std::string DocumentInfoUpdate(std::string_view pdf, const DocumentInfo& info);
 
 // Replaces the Info dictionary of a PDF written by Qt (which sets only title,
 // creator and its own producer) with one holding every field of `info`, by

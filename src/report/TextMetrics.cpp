@@ -2,11 +2,12 @@
 
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QString>
 
 #include <cmath>
 #include <unordered_map>
+
+#include "report/SubUnitFont.h"
 
 namespace velmora::report {
 
@@ -145,29 +146,23 @@ QFont MakeSubUnitFont(const Font& font) {
   return f;
 }
 
-QtTextMetrics::QtTextMetrics() = default;
-QtTextMetrics::~QtTextMetrics() = default;
-
-const QFontMetricsF& QtTextMetrics::MetricsFor(const Font& font) const {
-  Key key{font.name, font.size, font.bold, font.italic};
-  auto it = cache_.find(key);
-  if (it == cache_.end())
-    it = cache_.emplace(key, std::make_unique<QFontMetricsF>(MakeSubUnitFont(font))).first;
-  return *it->second;
-}
-
 double QtTextMetrics::Advance(const Font& font, std::string_view text) const {
   if (text.empty()) return 0;
-  QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  return MetricsFor(font).horizontalAdvance(s) / kTextSubUnits;
+  const SubUnitFont& f = SubUnitFontFor(font);
+  double advance = 0;
+  if (!f.PlainAdvance(text, advance)) {
+    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    advance = f.Metrics().horizontalAdvance(s);
+  }
+  return advance / kTextSubUnits;
 }
 
 double QtTextMetrics::Ascent(const Font& font) const {
-  return MetricsFor(font).ascent() / kTextSubUnits;
+  return SubUnitFontFor(font).Metrics().ascent() / kTextSubUnits;
 }
 
 double QtTextMetrics::Descent(const Font& font) const {
-  return MetricsFor(font).descent() / kTextSubUnits;
+  return SubUnitFontFor(font).Metrics().descent() / kTextSubUnits;
 }
 
 std::shared_ptr<const TextMetrics> DefaultTextMetrics() {

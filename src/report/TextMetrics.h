@@ -4,17 +4,14 @@
 // match the fonts' design widths instead of Qt's whole-pixel font sizes.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "report/ReportTypes.h"
 
 class QFont;
-class QFontMetricsF;
 
 namespace velmora::report {
 
@@ -47,19 +44,13 @@ std::vector<std::string> WrapText(const TextMetrics& metrics, const Font& font,
                                   std::string_view text, double width);
 
 // Measures with Qt fonts: pixel size round(points * 16) in a space of 1/12
-// report unit, kerning and hinting off. Needs a QGuiApplication.
+// report unit, kerning and hinting off (the fonts are shared with the page
+// painter: see SubUnitFont.h). Needs a QGuiApplication.
 class QtTextMetrics : public TextMetrics {
  public:
-  QtTextMetrics();
-  ~QtTextMetrics() override;
   double Advance(const Font& font, std::string_view text) const override;
   double Ascent(const Font& font) const override;
   double Descent(const Font& font) const override;
-
- private:
-  const QFontMetricsF& MetricsFor(const Font& font) const;
-  using Key = std::tuple<std::string, double, bool, bool>;
-  mutable std::map<Key, std::unique_ptr<QFontMetricsF>> cache_;
 };
 
 // How many sub-units make one report unit in text measuring and drawing.

@@ -83,6 +83,45 @@ TEST_F(Output, BarCodeInThePdfScansAt300Dpi) {
   EXPECT_EQ(decoded, std::string(testing::kSampleKey) + "\n");
 }
 
+// The update reads the size, root and last xref offset from the trailer
+// whatever the spacing, and refuses a file without a classic trailer.
+TEST(DocumentInfo, UpdateFollowsTheTrailerItAmends) {
+  DocumentInfo info;
+  info.title = "Ação";
+  const std::string pdf = "%PDF-1.4\n1 0 obj\n<< >>\nendobj\ntrailer\n<<\n/Size  12\n/Root 7\n 0 R\n>>\n"
+                          "startxref\r\n4711\n%%EOF\n";
+  std::string update = DocumentInfoUpdate(pdf, info);
+  EXPECT_EQ(update.find("\n12 0 obj\n<< /Title <FEFF004100E700E3006F> /Author "), 0u) << update;
+  char xref[48];  // the new object starts right after the newline that opens the update
+  std::snprintf(xref, sizeof xref, "xref\n12 1\n%010zu 00000 n \n", pdf.size() + 1);
+  EXPECT_NE(update.find(xref), std::string::npos) << update;
+  EXPECT_NE(update.find("trailer\n<< /Size 13 /Root 7\n 0 R /Info 12 0 R /Prev 4711 >>\n"), std::string::npos)
+      << update;
+  EXPECT_EQ(update.substr(update.size() - 6), "%%EOF\n");
+  for (const char* broken : {"%PDF-1.4\nxref stream only\nstartxref\n99\n%%EOF\n",
+                             "%PDF-1.4\ntrailer\n<< /Root 1 0 R >>\nstartxref\n99\n%%EOF\n", ""})
+    EXPECT_EQ(DocumentInfoUpdate(broken, info), "") << broken;
+}
+
+// Text drawn from the glyph table and text shaped by Qt both come back out
+// of the PDF (the fonts carry their character maps).
+TEST_F(Output, PdfTextCanBeExtracted) {
+  if (!HasTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) not installed: text not extracted";
+  Report report("Amostra");
+  testing::BuildSampleReport(report, 3);
+  Label& shaped = report.Find<Band>("head")->Add<Label>("shaped");
+  shaped.SetBounds(100, 48, 200, 12);
+  shaped.SetText("Preço € 5 — fim");
+  PdfExport pdf;
+  pdf.fileName = PathOf("texto.pdf");
+  ASSERT_TRUE(pdf.ExportReport(report));
+  std::string text = RunCommand("pdftotext -raw " + Quoted(pdf.fileName) + " -");
+  for (const char* expected : {"DANFE DE AMOSTRA", "Comércio de Exemplo Ltda. - Rua das Acácias, 100",
+                               "DESCRIÇÃO DO PRODUTO / SERVIÇO", "Produto de exemplo número 3",
+                               "Preço € 5 — fim", "Documento emitido por Velmora"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
 TEST_F(Output, PdfThatCannotBeWrittenRaises) {
   Report report("Amostra");
   testing::BuildSampleReport(report, 1);
