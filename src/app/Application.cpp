@@ -118,17 +118,19 @@ bool Application::AplicarEstilo(const QString& nome) {
   return true;
 }
 
-bool Application::CarregarTraducoes() {
-  auto* traducao = new QTranslator(this);
+bool CarregarTraducoesQt(QCoreApplication& app) {
+  auto* traducao = new QTranslator(&app);
   const QString pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
                       QStringLiteral("_"), pasta)) {
     delete traducao;
     return false;
   }
-  installTranslator(traducao);
+  QCoreApplication::installTranslator(traducao);
   return true;
 }
+
+bool Application::CarregarTraducoes() { return CarregarTraducoesQt(*this); }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   std::exception_ptr erro;

@@ -28,6 +28,7 @@ int ModoLote(int argc, char* argv[]) {
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
+  velmora::app::CarregarTraducoesQt(*app);  // Portuguese help headings and errors
   return velmora::app::RunCommandLine(*app);
 }
 
