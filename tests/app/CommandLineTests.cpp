@@ -2,6 +2,7 @@
 // files the window opens.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QStringList>
 #include <sstream>
 
@@ -37,6 +38,34 @@ TEST(CommandLine, BatchModesRunWithoutTheWindow) {
     QStringList argumentos = c.argumentos;
     argumentos.prepend("velmora");
     EXPECT_EQ(PedeModoLote(argumentos), c.lote) << argumentos.join(' ').toStdString();
+  }
+}
+
+// The real program, without a display: Qt's own headings and option errors
+// are in Portuguese as well.
+TEST(CommandLine, HelpAndErrorsOfTheProgramAreInPortuguese) {
+  struct Caso {
+    QStringList argumentos;
+    int status;
+    const char* esperado;  // found in stdout + stderr
+  };
+  const Caso casos[] = {
+      {{"--help"}, 0, "Opções:"},
+      {{"--bogus"}, 1, "Opção desconhecida 'bogus'."},
+      {{"--list"}, 1, "--list precisa de ao menos um arquivo XML"},
+  };
+  for (const Caso& c : casos) {
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove("DISPLAY");
+    ambiente.remove("WAYLAND_DISPLAY");
+    programa.setProcessEnvironment(ambiente);
+    programa.start(QStringLiteral(VELMORA_EXE), c.argumentos);
+    ASSERT_TRUE(programa.waitForFinished(30000)) << c.esperado;
+    const QString saida = QString::fromUtf8(programa.readAllStandardOutput() +
+                                            programa.readAllStandardError());
+    EXPECT_EQ(programa.exitCode(), c.status) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QString::fromUtf8(c.esperado))) << saida.toStdString();
   }
 }
 
