@@ -3,6 +3,7 @@
 #include "document/nfeLeitor.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -320,7 +321,9 @@ class TLeitorArquivo : public ::testing::Test {
  protected:
   void TearDown() override { std::filesystem::remove(caminho); }
   void Grava(const std::string& bytes) { std::ofstream(caminho, std::ios::binary) << bytes; }
-  std::string caminho = ::testing::TempDir() + "velmora_leitor_arquivo.xml";
+  // One file per process: ctest runs these tests in parallel processes.
+  std::string caminho =
+      ::testing::TempDir() + "velmora_leitor_arquivo_" + std::to_string(getpid()) + ".xml";
 };
 
 TEST_F(TLeitorArquivo, LinesJoinedWithCRLF) {
