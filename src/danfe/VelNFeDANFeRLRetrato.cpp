@@ -2,6 +2,7 @@
 // preparation sequence, the font pass, the page-dependent switches and the
 // watermark. The blocks' controls and fillers live in the block files.
 #include "danfe/VelNFeDANFeRLRetrato.h"
+#include "danfe/VelNFeDANFeRLRetratoLinhas.h"
 
 #include <filesystem>
 
@@ -16,10 +17,7 @@ using namespace report;
 
 namespace {
 
-// Font roles (control tags) read by the font pass.
-constexpr int kPapelValor = 703;       // value fields of the fixed blocks
-constexpr int kPapelConsulta = 704;    // authenticity-consultation lines
-constexpr int kPapelInformacoes = 20;  // additional-information texts
+using namespace retrato;
 
 constexpr int kTopoMarcaDaguaContinuacao = 300;
 

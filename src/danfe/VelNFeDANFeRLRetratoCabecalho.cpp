@@ -10,6 +10,7 @@
 #include "danfe/VelDFeReportTools.h"
 #include "danfe/VelNFeDANFeRL.h"
 #include "danfe/VelNFeDANFeRLRetrato.h"
+#include "danfe/VelNFeDANFeRLRetratoLinhas.h"
 #include "document/nfeNFe.h"
 #include "nfe/VelNFe.h"
 #include "util/VelDFeUtil.h"
@@ -22,12 +23,7 @@ using namespace report;
 
 namespace {
 
-constexpr int kPapelRecibo = 1;         // the receipt sentence
-constexpr int kPapelNomeEmitente = 4;   // the emitter's name
-constexpr int kPapelLegenda = 10;       // captions inside the boxes
-constexpr int kPapelInformacoes = 20;   // additional-information texts
-constexpr int kPapelValor = 703;        // value fields
-constexpr int kPapelConsulta = 704;     // authenticity-consultation lines
+using namespace retrato;
 
 constexpr std::string_view kRecebemosDe =
     "RECEBEMOS DE %s OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO";

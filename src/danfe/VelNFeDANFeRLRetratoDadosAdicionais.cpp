@@ -24,6 +24,7 @@
 #include "danfe/DANFeControlTable.h"
 #include "danfe/VelNFeDANFeRL.h"
 #include "danfe/VelNFeDANFeRLRetrato.h"
+#include "danfe/VelNFeDANFeRLRetratoLinhas.h"
 #include "document/nfeNFe.h"
 #include "report/TextMetrics.h"
 #include "util/VelUtil.h"
@@ -34,14 +35,8 @@ using namespace report;
 
 namespace {
 
-constexpr int kPapelValor = 703;        // value fields
-constexpr int kPapelInformacoes = 20;   // additional-information texts
-constexpr int kPapelLegenda = 10;       // captions inside the boxes
-constexpr int kPapelTitulo = 30;        // block titles
+using namespace retrato;
 
-constexpr TFonteControle kLegenda = Fonte(7);
-constexpr TFonteControle kValor = Negrito(11);
-constexpr TFonteControle kTitulo = Negrito(8);
 constexpr TFonteControle kTexto = Fonte(9, "Times New Roman");
 
 constexpr std::string_view kNomeContinuacao = "rlbContinuacaoInformacoesComplementares";
@@ -52,7 +47,7 @@ std::span<const TDefControle> TabelaContinuacao() {
   static constexpr TDefControle tabela[] = {
       {"rlmContinuacaoDadosAdicionais", Memo, 8, 24, 673, 14, kTexto, kPapelInformacoes, {},
        kEsquerda, kOpExpandeSite},
-      {"RLLabel16", Rotulo, 3, 13, 195, 7, kLegenda, kPapelLegenda,
+      {"RLLabel16", Rotulo, 3, 13, 195, 7, kFonteLegenda, kPapelLegenda,
        "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"},
       {"LinhaDCSuperior", LinhaH, 0, 10, 740, 1},
       {"LinhaDCInferior", LinhaH, 0, 40, 740, 1},
@@ -168,20 +163,20 @@ void TfrlDANFeRLRetrato::CriarControlesISSQN() {
   using enum TTipoControle;
   static constexpr TDefControle tabela[] = {
       {"RLDraw52", Caixa, 0, 20, 740, 31},
-      {"RLLabel24", Rotulo, 0, 8, 82, 10, kTitulo, kPapelTitulo, "CÁLCULO DO ISSQN", kEsquerda,
+      {"RLLabel24", Rotulo, 0, 8, 82, 10, kFonteTitulo, kPapelTitulo, "CÁLCULO DO ISSQN", kEsquerda,
        kOpNenhuma, "RLDraw52", HoldStyle::Relative},
-      {"RLLabel73", Rotulo, 3, 23, 82, 7, kLegenda, kPapelLegenda, "INSCRIÇÃO MUNICIPAL", kEsquerda,
+      {"RLLabel73", Rotulo, 3, 23, 82, 7, kFonteLegenda, kPapelLegenda, "INSCRIÇÃO MUNICIPAL", kEsquerda,
        kOpNenhuma, "RLDraw52", HoldStyle::Relative},
-      {"RLLabel74", Rotulo, 188, 23, 108, 7, kLegenda, kPapelLegenda, "VALOR TOTAL DOS SERVIÇOS"},
-      {"RLLabel75", Rotulo, 373, 23, 105, 7, kLegenda, kPapelLegenda, "BASE DE CÁLCULO DO ISSQN"},
-      {"RLLabel76", Rotulo, 558, 23, 62, 7, kLegenda, kPapelLegenda, "VALOR DO ISSQN"},
+      {"RLLabel74", Rotulo, 188, 23, 108, 7, kFonteLegenda, kPapelLegenda, "VALOR TOTAL DOS SERVIÇOS"},
+      {"RLLabel75", Rotulo, 373, 23, 105, 7, kFonteLegenda, kPapelLegenda, "BASE DE CÁLCULO DO ISSQN"},
+      {"RLLabel76", Rotulo, 558, 23, 62, 7, kFonteLegenda, kPapelLegenda, "VALOR DO ISSQN"},
       {"RLDraw56", LinhaV, 185, 20, 1, 30},
       {"RLDraw57", LinhaV, 370, 20, 1, 30},
       {"RLDraw58", LinhaV, 555, 20, 1, 30},
-      {"rllISSQNValorServicos", RotuloFixo, 196, 33, 170, 14, kValor, kPapelValor, {}, kDireita},
-      {"rllISSQNBaseCalculo", RotuloFixo, 380, 33, 170, 14, kValor, kPapelValor, {}, kDireita},
-      {"rllISSQNValorISSQN", RotuloFixo, 564, 33, 170, 14, kValor, kPapelValor, {}, kDireita},
-      {"rllISSQNInscricao", RotuloFixo, 7, 33, 170, 14, kValor, kPapelValor, {}, kEsquerda},
+      {"rllISSQNValorServicos", RotuloFixo, 196, 33, 170, 14, kFonteValor, kPapelValor, {}, kDireita},
+      {"rllISSQNBaseCalculo", RotuloFixo, 380, 33, 170, 14, kFonteValor, kPapelValor, {}, kDireita},
+      {"rllISSQNValorISSQN", RotuloFixo, 564, 33, 170, 14, kFonteValor, kPapelValor, {}, kDireita},
+      {"rllISSQNInscricao", RotuloFixo, 7, 33, 170, 14, kFonteValor, kPapelValor, {}, kEsquerda},
   };
   CriarControles(*rlbISSQN, tabela, RLNFe);
   // Fixed geometry.
@@ -194,18 +189,18 @@ void TfrlDANFeRLRetrato::CriarControlesDadosAdicionais() {
   // The two texts print whole lines only, so that none crosses the frame.
   static constexpr TDefControle tabela[] = {
       {"RLDraw50", Caixa, 0, 20, 740, 136},
-      {"RLLabel23", Rotulo, 0, 8, 77, 10, kTitulo, kPapelTitulo, "DADOS ADICIONAIS", kEsquerda,
+      {"RLLabel23", Rotulo, 0, 8, 77, 10, kFonteTitulo, kPapelTitulo, "DADOS ADICIONAIS", kEsquerda,
        kOpNenhuma, "RLDraw50", HoldStyle::Relative},
       {"RLDraw51", LinhaV, 468, 20, 1, 136},
-      {"RLLabel77", Rotulo, 3, 23, 126, 7, kLegenda, kPapelLegenda, "INFORMAÇÕES COMPLEMENTARES",
+      {"RLLabel77", Rotulo, 3, 23, 126, 7, kFonteLegenda, kPapelLegenda, "INFORMAÇÕES COMPLEMENTARES",
        kEsquerda, kOpNenhuma, "RLDraw50", HoldStyle::Relative},
-      {"RLLabel78", Rotulo, 471, 23, 82, 7, kLegenda, kPapelLegenda, "RESERVADO AO FISCO"},
+      {"RLLabel78", Rotulo, 471, 23, 82, 7, kFonteLegenda, kPapelLegenda, "RESERVADO AO FISCO"},
       {"rlmDadosAdicionais", MemoFixo, 8, 34, 458, 120, kTexto, kPapelInformacoes, {}, kEsquerda,
        kOpExpandeSite | kOpAlturaIntegral},
       {"rllHomologacao", Rotulo, 295, 73, 152, 22, ComCor(Negrito(19), kclGray), 0,
        "AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL", kCentro, kOpOculto},
-      {"rllUsuario", Rotulo, 0, 158, 212, 7, kLegenda, kPapelLegenda, {}, kEsquerda},
-      {"rllSistema", Rotulo, 562, 158, 177, 7, kLegenda, kPapelLegenda, {}, kDireita},
+      {"rllUsuario", Rotulo, 0, 158, 212, 7, kFonteLegenda, kPapelLegenda, {}, kEsquerda},
+      {"rllSistema", Rotulo, 562, 158, 177, 7, kFonteLegenda, kPapelLegenda, {}, kDireita},
       {"rlmDadosFisco", MemoFixo, 475, 34, 261, 120, kTexto, kPapelInformacoes, {}, kEsquerda,
        kOpExpandeSite | kOpAlturaIntegral},
   };

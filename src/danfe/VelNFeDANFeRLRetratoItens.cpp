@@ -12,6 +12,7 @@
 #include "danfe/DANFeControlTable.h"
 #include "danfe/VelNFeDANFeRL.h"
 #include "danfe/VelNFeDANFeRLRetrato.h"
+#include "danfe/VelNFeDANFeRLRetratoLinhas.h"
 #include "document/nfeConversao.h"
 #include "document/nfeNFe.h"
 #include "util/VelUtil.h"
@@ -22,11 +23,8 @@ using namespace report;
 
 namespace {
 
-constexpr int kPapelLegenda = 10;  // captions inside the boxes
-constexpr int kPapelTitulo = 30;   // block titles
-constexpr int kPapelItem = 705;    // item-line fields
+using namespace retrato;
 
-constexpr TFonteControle kLegenda = Fonte(7);
 constexpr TFonteControle kCampo = Fonte(8);
 
 // The controls of `banda` drawn over its whole printed height (vertical
@@ -73,31 +71,31 @@ void TfrlDANFeRLRetrato::CriarControlesCabecalhoItens() {
       {"rlsDivProd11", LinhaV, 650, 12, 1, 19},
       {"rlsDivProd12", LinhaV, 690, 12, 1, 19},
       {"rlsDivProd13", LinhaV, 714, 21, 1, 9},
-      {"RLLabel82", RotuloFixo, 244, 18, 38, 7, kLegenda, kPapelLegenda, "NCM / SH", kCentro},
-      {"lblCST", RotuloFixo, 284, 18, 22, 7, kLegenda, kPapelLegenda, "CST", kCentro},
-      {"RLLabel84", RotuloFixo, 308, 18, 22, 7, kLegenda, kPapelLegenda, "CFOP", kCentro},
-      {"RLLabel85", RotuloFixo, 331, 18, 27, 7, kLegenda, kPapelLegenda, "UNID.", kCentro},
-      {"lblQuantidade", RotuloFixo, 359, 18, 45, 7, kLegenda, kPapelLegenda, "QUANT.", kCentro},
-      {"lblValorUnitarioSup", RotuloFixo, 405, 14, 50, 7, kLegenda, kPapelLegenda, "VALOR", kCentro},
-      {"lblValorUnitarioInf", RotuloFixo, 405, 21, 50, 7, kLegenda, kPapelLegenda, "UNITÁRIO", kCentro},
-      {"lblValorTotal", RotuloFixo, 455, 21, 52, 7, kLegenda, kPapelLegenda, "TOTAL", kCentro},
-      {"RLLabel89", RotuloFixo, 556, 14, 52, 7, kLegenda, kPapelLegenda, "BASE", kCentro},
-      {"RLLabel90", RotuloFixo, 556, 21, 52, 7, kLegenda, kPapelLegenda, "CÁLC. ICMS", kCentro},
-      {"RLLabel92", RotuloFixo, 611, 14, 38, 7, kLegenda, kPapelLegenda, "VALOR", kCentro},
-      {"RLLabel93", RotuloFixo, 611, 21, 38, 7, kLegenda, kPapelLegenda, "I.C.M.S.", kCentro},
-      {"RLLabel94", RotuloFixo, 652, 14, 38, 7, kLegenda, kPapelLegenda, "VALOR", kCentro},
-      {"RLLabel95", RotuloFixo, 652, 21, 38, 7, kLegenda, kPapelLegenda, "I.P.I.", kCentro},
-      {"RLLabel96", RotuloFixo, 692, 13, 46, 7, kLegenda, kPapelLegenda, "ALÍQUOTAS", kCentro},
-      {"RLLabel97", RotuloFixo, 692, 22, 22, 7, kLegenda, 0, "ICMS", kCentro},
-      {"RLLabel98", RotuloFixo, 716, 22, 22, 7, kLegenda, 0, "IPI", kCentro},
-      {"rlmDescricaoProduto", MemoFixo, 58, 18, 184, 7, kLegenda, kPapelLegenda,
+      {"RLLabel82", RotuloFixo, 244, 18, 38, 7, kFonteLegenda, kPapelLegenda, "NCM / SH", kCentro},
+      {"lblCST", RotuloFixo, 284, 18, 22, 7, kFonteLegenda, kPapelLegenda, "CST", kCentro},
+      {"RLLabel84", RotuloFixo, 308, 18, 22, 7, kFonteLegenda, kPapelLegenda, "CFOP", kCentro},
+      {"RLLabel85", RotuloFixo, 331, 18, 27, 7, kFonteLegenda, kPapelLegenda, "UNID.", kCentro},
+      {"lblQuantidade", RotuloFixo, 359, 18, 45, 7, kFonteLegenda, kPapelLegenda, "QUANT.", kCentro},
+      {"lblValorUnitarioSup", RotuloFixo, 405, 14, 50, 7, kFonteLegenda, kPapelLegenda, "VALOR", kCentro},
+      {"lblValorUnitarioInf", RotuloFixo, 405, 21, 50, 7, kFonteLegenda, kPapelLegenda, "UNITÁRIO", kCentro},
+      {"lblValorTotal", RotuloFixo, 455, 21, 52, 7, kFonteLegenda, kPapelLegenda, "TOTAL", kCentro},
+      {"RLLabel89", RotuloFixo, 556, 14, 52, 7, kFonteLegenda, kPapelLegenda, "BASE", kCentro},
+      {"RLLabel90", RotuloFixo, 556, 21, 52, 7, kFonteLegenda, kPapelLegenda, "CÁLC. ICMS", kCentro},
+      {"RLLabel92", RotuloFixo, 611, 14, 38, 7, kFonteLegenda, kPapelLegenda, "VALOR", kCentro},
+      {"RLLabel93", RotuloFixo, 611, 21, 38, 7, kFonteLegenda, kPapelLegenda, "I.C.M.S.", kCentro},
+      {"RLLabel94", RotuloFixo, 652, 14, 38, 7, kFonteLegenda, kPapelLegenda, "VALOR", kCentro},
+      {"RLLabel95", RotuloFixo, 652, 21, 38, 7, kFonteLegenda, kPapelLegenda, "I.P.I.", kCentro},
+      {"RLLabel96", RotuloFixo, 692, 13, 46, 7, kFonteLegenda, kPapelLegenda, "ALÍQUOTAS", kCentro},
+      {"RLLabel97", RotuloFixo, 692, 22, 22, 7, kFonteLegenda, 0, "ICMS", kCentro},
+      {"RLLabel98", RotuloFixo, 716, 22, 22, 7, kFonteLegenda, 0, "IPI", kCentro},
+      {"rlmDescricaoProduto", MemoFixo, 58, 18, 184, 7, kFonteLegenda, kPapelLegenda,
        "DESCRIÇÃO DO PRODUTO / SERVIÇO", kCentro, kOpExpandeSite},
-      {"rlmCodProd", MemoFixo, 3, 14, 54, 14, kLegenda, kPapelLegenda, "CÓDIGO DO PROD. / SERV.",
+      {"rlmCodProd", MemoFixo, 3, 14, 54, 14, kFonteLegenda, kPapelLegenda, "CÓDIGO DO PROD. / SERV.",
        kCentro, kOpExpandeSite},
-      {"lblPercValorDesc", RotuloFixo, 509, 14, 44, 7, kLegenda, kPapelLegenda, "VALOR", kCentro},
-      {"lblPercValorDesc1", RotuloFixo, 509, 21, 44, 7, kLegenda, kPapelLegenda, "DESCONTO", kCentro},
+      {"lblPercValorDesc", RotuloFixo, 509, 14, 44, 7, kFonteLegenda, kPapelLegenda, "VALOR", kCentro},
+      {"lblPercValorDesc1", RotuloFixo, 509, 21, 44, 7, kFonteLegenda, kPapelLegenda, "DESCONTO", kCentro},
       {"rlsDivProd14", LinhaV, 508, 12, 1, 19},
-      {"lblValorTotalSup", RotuloFixo, 455, 14, 52, 7, kLegenda, kPapelLegenda, "VALOR", kCentro},
+      {"lblValorTotalSup", RotuloFixo, 455, 14, 52, 7, kFonteLegenda, kPapelLegenda, "VALOR", kCentro},
   };
   CriarControles(*rlbCabecalhoItens, kCabecalhoItens, RLNFe);
 }

@@ -11,9 +11,14 @@
 namespace velmora::retrato {
 
 // Font roles (control tags) read by the font pass.
-inline constexpr int kPapelValor = 703;   // value fields
-inline constexpr int kPapelLegenda = 10;  // captions inside the boxes
-inline constexpr int kPapelTitulo = 30;   // block titles above the boxes
+inline constexpr int kPapelRecibo = 1;          // the receipt sentence of the stub
+inline constexpr int kPapelNomeEmitente = 4;    // the emitter's name
+inline constexpr int kPapelLegenda = 10;        // captions inside the boxes
+inline constexpr int kPapelInformacoes = 20;    // additional-information texts
+inline constexpr int kPapelTitulo = 30;         // block titles above the boxes
+inline constexpr int kPapelValor = 703;         // value fields of the fixed blocks
+inline constexpr int kPapelConsulta = 704;      // authenticity-consultation lines
+inline constexpr int kPapelItem = 705;          // item-line fields
 
 inline constexpr TFonteControle kFonteValor = Negrito(11);
 inline constexpr TFonteControle kFonteLegenda = Fonte(7);
