@@ -157,12 +157,13 @@ void Application::MostrarErro(const QString& texto) {
   caixa.exec();
 }
 
-int Application::Executar(const QStringList& arquivos) {
+int Application::Executar(const QStringList& arquivos, const OpcoesDANFE& opcoes) {
   CarregarTraducoes();
   AplicarEstilo(QStringLiteral("Windows10"));
   SetTitle(QStringLiteral("Vav"));
   InstalarGanchosDoRelatorio();
   TForm1 Form1;
+  AplicarOpcoesDANFE(opcoes, Form1.VelNFeDANFeRL1);
   Form1.show();
   if (!arquivos.isEmpty())
     QTimer::singleShot(0, &Form1, [&Form1, arquivos] { Form1.AbrirArquivos(arquivos); });

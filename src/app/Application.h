@@ -9,6 +9,8 @@
 #include <exception>
 #include <functional>
 
+#include "app/DANFeConfiguracao.h"
+
 namespace velmora::app {
 
 // The text of the error box for an error's message: a full stop is added
@@ -63,8 +65,9 @@ class Application : public QApplication {
 
   // The desktop program: look, title, Portuguese texts, report hooks, the
   // main window; the files given (a desktop's "open with") are loaded and
-  // shown in the preview once the window is up. Runs until the window closes.
-  int Executar(const QStringList& arquivos);
+  // shown in the preview once the window is up, with the DANFE options
+  // given over the window's settings. Runs until the window closes.
+  int Executar(const QStringList& arquivos, const OpcoesDANFE& opcoes = {});
 };
 
 }  // namespace velmora::app

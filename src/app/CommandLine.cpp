@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "app/ListCommand.h"
 #include "app/PdfCommand.h"
+#include "danfe/VelNFeDANFeRL.h"
 
 namespace velmora::app {
 
@@ -24,6 +26,19 @@ namespace {
 struct Opcoes {
   QCommandLineOption listar;
   QCommandLineOption pdf;
+  QCommandLineOption tipo;
+  QCommandLineOption logo;
+};
+
+// The DANFE layouts by their names on the command line.
+struct NomeDoTipo {
+  const char* nome;
+  TnfeTipoImpressao tipo;
+};
+constexpr NomeDoTipo kTipos[] = {
+    {"retrato", TnfeTipoImpressao::tiRetrato},
+    {"paisagem", TnfeTipoImpressao::tiPaisagem},
+    {"simplificado", TnfeTipoImpressao::tiSimplificado},
 };
 
 Opcoes Configurar(QCommandLineParser& parser) {
@@ -49,13 +64,65 @@ Opcoes Configurar(QCommandLineParser& parser) {
                      "seguido de \"-nfe.pdf\"; mostra o caminho de cada arquivo gravado."),
       QStringLiteral("pasta"));
   parser.addOption(pdf);
+  QCommandLineOption tipo(
+      QStringLiteral("tipo"),
+      QStringLiteral("Layout do DANFE: retrato (o padrão), paisagem ou simplificado (bobina de "
+                     "90 mm). Vale para --pdf e para a visualização de impressão."),
+      QStringLiteral("layout"));
+  parser.addOption(tipo);
+  QCommandLineOption logo(
+      QStringLiteral("logo"),
+      QStringLiteral("Arquivo de imagem com o logotipo impresso no quadro do emitente. Vale "
+                     "para --pdf e para a visualização de impressão."),
+      QStringLiteral("arquivo"));
+  parser.addOption(logo);
   parser.addPositionalArgument(QStringLiteral("arquivos"),
                                QStringLiteral("Arquivos XML de NF-e. Sem opções, a janela "
                                               "abre e mostra o DANFE das suas notas na "
                                               "visualização de impressão; com --list ou --pdf, "
                                               "são processados sem janela."),
                                QStringLiteral("[arquivos...]"));
-  return {listar, pdf};
+  return {listar, pdf, tipo, logo};
+}
+
+// The DANFE options given, checked before any file is read. A refused
+// option is reported on `err` and gives nothing.
+std::optional<OpcoesDANFE> LerOpcoesDANFE(const QCommandLineParser& parser, const Opcoes& opcoes,
+                                          std::ostream& err) {
+  OpcoesDANFE lidas;
+  if (parser.isSet(opcoes.tipo)) {
+    const std::string valor = parser.value(opcoes.tipo).trimmed().toLower().toStdString();
+    const auto* achado = std::find_if(std::begin(kTipos), std::end(kTipos),
+                                      [&](const NomeDoTipo& t) { return valor == t.nome; });
+    if (achado == std::end(kTipos)) {
+      err << "velmora: tipo de DANFE desconhecido: \"" << parser.value(opcoes.tipo).toStdString()
+          << "\" (use retrato, paisagem ou simplificado)\n";
+      return std::nullopt;
+    }
+    if (!TVelNFeDANFeRL::LayoutDisponivel(achado->tipo)) {
+      err << "velmora: o DANFE " << achado->nome
+          << " ainda não está disponível nesta versão do programa\n";
+      return std::nullopt;
+    }
+    lidas.tipo = achado->tipo;
+  }
+  if (parser.isSet(opcoes.logo)) {
+    lidas.logo = parser.value(opcoes.logo).toStdString();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(lidas.logo, ec)) {
+      err << "velmora: arquivo do logotipo não encontrado: " << lidas.logo << '\n';
+      return std::nullopt;
+    }
+  }
+  return lidas;
+}
+
+// Exit status of a refused DANFE option.
+constexpr int kStatusOpcaoInvalida = 2;
+
+// Our options that the window takes too, each followed by its value.
+bool OpcaoDaJanela(const QString& nome) {
+  return nome == QLatin1String("tipo") || nome == QLatin1String("logo");
 }
 
 // Options of Qt's own (QGuiApplication, QApplication) that it takes out of
@@ -81,6 +148,10 @@ bool PedeModoLote(const QStringList& arguments) {
     if (a.size() < 2 || !a.startsWith(u'-')) continue;
     // Qt takes its options with one dash or two, and "-name=value".
     const QString nome = a.mid(a.startsWith(QStringLiteral("--")) ? 2 : 1).section(u'=', 0, 0);
+    if (OpcaoDaJanela(nome)) {
+      if (!a.contains(u'=')) ++i;
+      continue;
+    }
     const auto* qt = std::find_if(std::begin(kOpcoesDoQt), std::end(kOpcoesDoQt),
                                   [&](const OpcaoDoQt& o) { return nome == QLatin1String(o.nome); });
     if (qt == std::end(kOpcoesDoQt)) return true;
@@ -89,34 +160,45 @@ bool PedeModoLote(const QStringList& arguments) {
   return false;
 }
 
-std::optional<QStringList> ArquivosParaJanela(const QStringList& arguments, std::ostream& err) {
+PedidoJanela LerPedidoDaJanela(const QStringList& arguments, std::ostream& err) {
   QCommandLineParser parser;
-  Configurar(parser);
+  const Opcoes opcoes = Configurar(parser);
+  PedidoJanela pedido;
   if (!parser.parse(arguments)) {
     err << "velmora: " << parser.errorText().toStdString() << '\n';
-    return std::nullopt;
+    pedido.status = 1;
+    return pedido;
   }
-  return parser.positionalArguments();
+  std::optional<OpcoesDANFE> danfe = LerOpcoesDANFE(parser, opcoes, err);
+  if (!danfe) {
+    pedido.status = kStatusOpcaoInvalida;
+    return pedido;
+  }
+  pedido.arquivos = parser.positionalArguments();
+  pedido.danfe = std::move(*danfe);
+  return pedido;
 }
 
 int RunCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& err) {
   QCommandLineParser parser;
-  const auto [listar, pdf] = Configurar(parser);
+  const Opcoes opcoes = Configurar(parser);
   parser.process(arguments);  // answers --help and --version, and exits on unknown options
   if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
   if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+  const std::optional<OpcoesDANFE> danfe = LerOpcoesDANFE(parser, opcoes, err);
+  if (!danfe) return kStatusOpcaoInvalida;
 
   std::vector<std::string> arquivos;
   for (const QString& arquivo : parser.positionalArguments())
     arquivos.push_back(arquivo.toStdString());
-  if (parser.isSet(pdf)) {
+  if (parser.isSet(opcoes.pdf)) {
     if (arquivos.empty()) {
       err << "velmora: --pdf precisa de uma pasta e de ao menos um arquivo XML\n";
       return 1;
     }
-    return RunPdf(parser.value(pdf).toStdString(), arquivos, out, err);
+    return RunPdf(parser.value(opcoes.pdf).toStdString(), arquivos, out, err, *danfe);
   }
-  if (parser.isSet(listar)) {
+  if (parser.isSet(opcoes.listar)) {
     if (arquivos.empty()) {
       err << "velmora: --list precisa de ao menos um arquivo XML\n";
       return 1;

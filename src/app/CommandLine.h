@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <optional>
 
+#include "app/DANFeConfiguracao.h"
+
 class QCoreApplication;
 
 namespace velmora::app {
@@ -25,9 +27,17 @@ int RunCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
 // window. After "--" everything is a file.
 bool PedeModoLote(const QStringList& arguments);
 
-// The files to open in the window, from the arguments Qt left after taking
-// its own. An argument the parser refuses is reported on `err` as
-// "velmora: <reason>" and gives nothing.
-std::optional<QStringList> ArquivosParaJanela(const QStringList& arguments, std::ostream& err);
+// What the window is asked to open, and how.
+struct PedidoJanela {
+  int status = 0;  // non-zero: the arguments were refused; the exit status
+  QStringList arquivos;
+  OpcoesDANFE danfe;
+};
+
+// The files to open in the window and the DANFE options, from the arguments
+// Qt left after taking its own. An argument the parser refuses is reported
+// on `err` as "velmora: <reason>" (status 1); a refused DANFE option (an
+// unknown layout, a logo file that does not exist) likewise, with status 2.
+PedidoJanela LerPedidoDaJanela(const QStringList& arguments, std::ostream& err);
 
 }  // namespace velmora::app

@@ -20,4 +20,9 @@ void AplicarConfiguracaoDANFE(TVelNFeDANFeRL& ADANFe) {
   ADANFe.CasasDecimais.MaskvUnCom = "###,###,###,##0.00";
 }
 
+void AplicarOpcoesDANFE(const OpcoesDANFE& AOpcoes, TVelNFeDANFeRL& ADANFe) {
+  if (AOpcoes.tipo) ADANFe.SetTipoDANFE(*AOpcoes.tipo);
+  if (!AOpcoes.logo.empty()) ADANFe.Logo = AOpcoes.logo;
+}
+
 }  // namespace velmora::app

@@ -39,10 +39,11 @@ class ErrosDeGeracao {
 }  // namespace
 
 int RunPdf(const std::string& pasta, const std::vector<std::string>& arquivos, std::ostream& out,
-           std::ostream& err) {
+           std::ostream& err, const OpcoesDANFE& opcoes) {
   TVelNFe nfe;
   TVelNFeDANFeRL danfe;
   AplicarConfiguracaoDANFE(danfe);
+  AplicarOpcoesDANFE(opcoes, danfe);
   danfe.SetVelNFe(&nfe);
 
   std::vector<std::pair<std::string, int>> notas;  // XML file, note index

@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
 
   // The window; files given (as a desktop's "open with" does) open in the preview.
   velmora::app::Application app(argc, argv);
-  const auto arquivos = velmora::app::ArquivosParaJanela(QCoreApplication::arguments(), std::cerr);
-  if (!arquivos) return 1;
-  return app.Executar(*arquivos);
+  const auto pedido = velmora::app::LerPedidoDaJanela(QCoreApplication::arguments(), std::cerr);
+  if (pedido.status != 0) return pedido.status;
+  return app.Executar(pedido.arquivos, pedido.danfe);
 }

@@ -40,6 +40,10 @@ void TVelNFeDANFeRL::SetTipoDANFE(TnfeTipoImpressao AValue) {
   if (AValue == TnfeTipoImpressao::tiRetrato) FExibeEAN = false;
 }
 
+bool TVelNFeDANFeRL::LayoutDisponivel(TnfeTipoImpressao ATipo) {
+  return ATipo == TnfeTipoImpressao::tiRetrato;
+}
+
 void TVelNFeDANFeRL::ImprimirDANFE(const TNFe* ANFe) {
   std::vector<const TNFe*> notas;
   if (ANFe) {

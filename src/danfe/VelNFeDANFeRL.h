@@ -39,6 +39,9 @@ class TVelNFeDANFeRL : public TVelNFeDANFEClass {
   virtual void SetExibeEAN(bool AValue);
   // Stores the value, then switches ExibeEAN off for tiRetrato.
   void SetTipoDANFE(TnfeTipoImpressao AValue) override;
+  // Whether this build has a form of its own for the layout (a layout
+  // without one prints in portrait).
+  static bool LayoutDisponivel(TnfeTipoImpressao ATipo);
 
   // One job for ANFe, or for every note of the linked NF-e component in
   // collection order: the preview when MostraPreview is on, else the

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "danfe/VelNFeDANFeRL.h"
 
 namespace velmora::app {
 namespace {
@@ -33,6 +34,9 @@ TEST(CommandLine, BatchModesRunWithoutTheWindow) {
       {{"a.xml", "--list"}, true},
       {{"--bogus"}, true},                         // its error needs no display
       {{"-style", "--list"}, false},               // "--list" is the style's value
+      {{"--tipo", "paisagem", "nota.xml"}, false}, // DANFE options open the window too
+      {{"--logo", "--list", "nota.xml"}, false},   // "--list" is the logo's file
+      {{"--tipo=paisagem", "--logo=l.png", "--pdf", "s", "a.xml"}, true},
   };
   for (const auto& c : casos) {
     QStringList argumentos = c.argumentos;
@@ -71,15 +75,45 @@ TEST(CommandLine, HelpAndErrorsOfTheProgramAreInPortuguese) {
 
 TEST(CommandLine, FilesForTheWindow) {
   std::ostringstream err;
-  EXPECT_EQ(ArquivosParaJanela({"velmora"}, err), QStringList{});
-  EXPECT_EQ(ArquivosParaJanela({"velmora", "a.xml", "/tmp/b c.xml"}, err),
+  EXPECT_EQ(LerPedidoDaJanela({"velmora"}, err).arquivos, QStringList{});
+  EXPECT_EQ(LerPedidoDaJanela({"velmora", "a.xml", "/tmp/b c.xml"}, err).arquivos,
             (QStringList{"a.xml", "/tmp/b c.xml"}));
-  EXPECT_EQ(ArquivosParaJanela({"velmora", "--", "-x.xml"}, err), QStringList{"-x.xml"});
+  EXPECT_EQ(LerPedidoDaJanela({"velmora", "--", "-x.xml"}, err).arquivos, QStringList{"-x.xml"});
+  const PedidoJanela retrato = LerPedidoDaJanela({"velmora", "--tipo=RETRATO", "a.xml"}, err);
+  EXPECT_EQ(retrato.status, 0);
+  EXPECT_EQ(retrato.danfe.tipo, TnfeTipoImpressao::tiRetrato);
+  EXPECT_EQ(retrato.arquivos, QStringList{"a.xml"});
+  EXPECT_EQ(LerPedidoDaJanela({"velmora", "a.xml"}, err).danfe.tipo, std::nullopt);
   EXPECT_EQ(err.str(), "");
 
-  EXPECT_EQ(ArquivosParaJanela({"velmora", "--bogus", "a.xml"}, err), std::nullopt);
+  const PedidoJanela errado = LerPedidoDaJanela({"velmora", "--bogus", "a.xml"}, err);
+  EXPECT_EQ(errado.status, 1);
+  EXPECT_EQ(errado.arquivos, QStringList{});
   EXPECT_EQ(err.str().rfind("velmora: ", 0), 0u);
   EXPECT_NE(err.str().find("bogus"), std::string::npos);
+
+  err.str("");
+  EXPECT_EQ(LerPedidoDaJanela({"velmora", "--tipo", "bobina", "a.xml"}, err).status, 2);
+  EXPECT_NE(err.str().find("tipo de DANFE desconhecido: \"bobina\""), std::string::npos);
+}
+
+// A layout this build has no form for is refused (never printed in portrait
+// in its place).
+TEST(CommandLine, LayoutsWithoutAFormAreRefused) {
+  for (const char* tipo : {"paisagem", "simplificado"}) {
+    const TnfeTipoImpressao valor =
+        QString(tipo) == "paisagem" ? TnfeTipoImpressao::tiPaisagem : TnfeTipoImpressao::tiSimplificado;
+    std::ostringstream err;
+    const PedidoJanela pedido = LerPedidoDaJanela({"velmora", "--tipo", tipo, "a.xml"}, err);
+    if (TVelNFeDANFeRL::LayoutDisponivel(valor)) {
+      EXPECT_EQ(pedido.status, 0) << tipo;
+      EXPECT_EQ(pedido.danfe.tipo, valor) << tipo;
+    } else {
+      EXPECT_EQ(pedido.status, 2) << tipo;
+      EXPECT_EQ(err.str(), std::string("velmora: o DANFE ") + tipo +
+                               " ainda não está disponível nesta versão do programa\n");
+    }
+  }
 }
 
 }  // namespace

@@ -93,5 +93,52 @@ TEST_F(PdfCommand, FailuresAreReportedAndTheRestIsWritten) {
   EXPECT_EQ(err_.str(), "velmora: --pdf precisa de uma pasta e de ao menos um arquivo XML\n");
 }
 
+// --tipo and --logo are checked before any file is read: a refused value
+// exits with 2 and names what was wrong, and nothing is written.
+TEST_F(PdfCommand, DanfeOptionsAreCheckedFirst) {
+  const std::string ausente = (pasta_ / "ausente.xml").string();
+  const std::string saida = (pasta_ / "saida").string();
+  const struct {
+    QStringList opcoes;
+    const char* mensagem;
+  } casos[] = {
+      {{"--tipo", "sanfona"},
+       "velmora: tipo de DANFE desconhecido: \"sanfona\" (use retrato, paisagem ou simplificado)\n"},
+      {{"--tipo="}, "velmora: tipo de DANFE desconhecido: \"\""},
+      {{"--logo", "/nao/existe.png"}, "velmora: arquivo do logotipo não encontrado: /nao/existe.png\n"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(Rodar(c.opcoes + QStringList{"--pdf", QString::fromStdString(saida),
+                                           QString::fromStdString(ausente)}),
+              2)
+        << c.mensagem;
+    EXPECT_EQ(err_.str().rfind(c.mensagem, 0), 0u) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+  }
+  EXPECT_FALSE(fs::exists(saida));
+}
+
+// The logo given reaches the DANFE: its PDF carries a picture that the same
+// note without --logo lacks.
+TEST_F(PdfCommand, LogoOptionPutsThePictureOnThePage) {
+  const std::string nota = Arquivo("nota.xml", DocumentoNFe({.nNF = 71}));
+  const std::string logo = (pasta_ / "logo.png").string();
+  fs::copy_file(VELMORA_SOURCE_DIR "/src/app/resources/icons/velmora.png", logo);
+  const auto TemImagem = [](const std::string& caminho) {
+    std::ifstream in(caminho, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return pdf.find("/Subtype /Image") != std::string::npos ||
+           pdf.find("/Subtype/Image") != std::string::npos;
+  };
+  const std::string semLogo = (pasta_ / "sem").string(), comLogo = (pasta_ / "com").string();
+  ASSERT_EQ(Rodar({"--pdf", QString::fromStdString(semLogo), QString::fromStdString(nota)}), 0);
+  ASSERT_EQ(Rodar({"--tipo", "retrato", "--logo", QString::fromStdString(logo), "--pdf",
+                   QString::fromStdString(comLogo), QString::fromStdString(nota)}),
+            0)
+      << err_.str();
+  EXPECT_FALSE(TemImagem(semLogo + "/" + ChaveDoc(71) + "-nfe.pdf"));
+  EXPECT_TRUE(TemImagem(comLogo + "/" + ChaveDoc(71) + "-nfe.pdf"));
+}
+
 }  // namespace
 }  // namespace velmora::app
