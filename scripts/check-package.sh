@@ -28,7 +28,7 @@ for arquivo in ./usr/bin/velmora ./usr/share/applications/velmora.desktop \
                ./usr/share/icons/hicolor/scalable/apps/velmora.svg \
                ./usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/velmora.png \
                ./usr/share/mime/packages/velmora.xml ./usr/share/man/man1/velmora.1.gz \
-               ./usr/share/velmora/Docs/35240327415608000133550010000012341482135792-nfe.xml; do
+               ./usr/share/velmora/Exemplos/35240327415608000133550010000012341482135792-nfe.xml; do
   grep -qxF "$arquivo" <<<"$conteudo" || falha "missing $arquivo"
 done
 fora=$(grep -v -e '^\./usr/$' -e '^\./usr/bin/' -e '^\./usr/share/' <<<"$conteudo" || true)
@@ -47,7 +47,7 @@ antes=$(find "$raiz" -printf '%p %s %T@\n' | sort)
 
 # Output, home and runtime folders of the user that runs the program.
 mkdir -p "$tmp/saida" "$tmp/home" "$tmp/runtime" "$tmp/entrada"
-cp "$raiz/usr/share/velmora/Docs/"*.xml "$tmp/entrada/"
+cp "$raiz/usr/share/velmora/Exemplos/"*.xml "$tmp/entrada/"
 amostra=../shared/samples/v400-nfeproc-41-itens-multipagina.xml
 [ -f "$amostra" ] && cp "$amostra" "$tmp/entrada/"
 chmod 700 "$tmp/runtime"

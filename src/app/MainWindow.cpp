@@ -88,7 +88,7 @@ bool TOpenDialog::Execute(QWidget* parent) {
 }
 
 QString PastaDeExemplos(const QString& pastaDoPrograma) {
-  const QDir exemplos(pastaDoPrograma + QStringLiteral("/../share/velmora/Docs"));
+  const QDir exemplos(pastaDoPrograma + QStringLiteral("/../share/velmora/Exemplos"));
   return exemplos.exists() ? QDir::cleanPath(exemplos.absolutePath()) : QString();
 }
 

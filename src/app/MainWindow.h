@@ -56,7 +56,7 @@ class TOpenDialog {
 // becomes a blank), so that Qt matches by the pattern and not by the text.
 QStringList FiltrosQt(const QString& filter);
 
-// The example notes that an installation ships: "<prefix>/share/velmora/Docs"
+// The example notes that an installation ships: "<prefix>/share/velmora/Exemplos"
 // for a program in "<prefix>/bin/". Empty when that folder does not exist
 // (a program run from its build folder has its example in "Docs" beside it).
 QString PastaDeExemplos(const QString& pastaDoPrograma);

@@ -238,7 +238,7 @@ TEST_F(Form1Test, FileDialogTakesTheStoredSettings) {
   // The examples, when given, are added to the side bar's own places.
   QFileDialog comExemplos;
   const QList<QUrl> lugares = comExemplos.sidebarUrls();
-  od.Exemplos = QStringLiteral("/usr/share/velmora/Docs");
+  od.Exemplos = QStringLiteral("/usr/share/velmora/Exemplos");
   od.Configurar(comExemplos);
   EXPECT_EQ(comExemplos.sidebarUrls(), lugares + QList<QUrl>{QUrl::fromLocalFile(od.Exemplos)});
 
@@ -248,14 +248,14 @@ TEST_F(Form1Test, FileDialogTakesTheStoredSettings) {
 }
 
 // Installed, the program is "<prefix>/bin/velmora" and its example note is in
-// "<prefix>/share/velmora/Docs"; its folder in the user's documents is made
+// "<prefix>/share/velmora/Exemplos"; its folder in the user's documents is made
 // when the dialog first opens there, and no other folder is.
 TEST_F(Form1Test, InstalledProgramFindsItsExamplesAndMakesItsDocumentsFolder) {
   fs::create_directories(pasta_ / "usr/bin");
-  fs::create_directories(pasta_ / "usr/share/velmora/Docs");
+  fs::create_directories(pasta_ / "usr/share/velmora/Exemplos");
   fs::create_directories(pasta_ / "build");
   const QString raiz = QString::fromStdString(pasta_.string());
-  EXPECT_EQ(PastaDeExemplos(raiz + "/usr/bin/"), raiz + "/usr/share/velmora/Docs");
+  EXPECT_EQ(PastaDeExemplos(raiz + "/usr/bin/"), raiz + "/usr/share/velmora/Exemplos");
   EXPECT_EQ(PastaDeExemplos(raiz + "/build/"), QString());
 
   const std::string docs = (pasta_ / "Documentos/Velmora/").string();
