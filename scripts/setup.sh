@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package Velmora needs to build, run and test.
+# Installs every Debian package Velmora needs to build, run, test and
+# package, and the packages named as arguments (tools of a single script).
 # Idempotent: only missing packages are installed. Needs root (or sudo).
 set -euo pipefail
 
@@ -15,6 +16,10 @@ PACKAGES=(
   xvfb xauth
   # checking output by hand and in tests: PDF to PNG, bar-code reading
   poppler-utils zbar-tools
+  # the Debian package: library dependencies (dpkg-shlibdeps), ELF detection,
+  # checking the desktop entry
+  dpkg-dev file desktop-file-utils
+  "$@"
 )
 
 missing=()

@@ -96,6 +96,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
                              {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                               QStringLiteral("DejaVu Sans")});
   setWindowIcon(QIcon(QStringLiteral(":/velmora/icons/velmora.png")));
+  // Ties the windows to the installed desktop entry (its name and icon).
+  setDesktopFileName(QStringLiteral("velmora"));
 }
 
 Application* Application::Instance() { return dynamic_cast<Application*>(QCoreApplication::instance()); }

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFont>
 #include <QFrame>
@@ -9,8 +10,10 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
+#include <QUrl>
 
 #include "app/DANFeConfiguracao.h"
+#include "util/VelUtil.h"
 
 namespace velmora::app {
 
@@ -70,6 +73,7 @@ void TOpenDialog::Configurar(QFileDialog& dialogo) const {
   if (!filtros.isEmpty()) dialogo.selectNameFilter(filtros.front());
   dialogo.setDefaultSuffix(DefaultExt.section(u'.', -1));
   dialogo.setDirectory(InitialDir);
+  if (!Exemplos.isEmpty()) dialogo.setSidebarUrls(dialogo.sidebarUrls() << QUrl::fromLocalFile(Exemplos));
   if (!FileName.isEmpty()) dialogo.selectFile(FileName);
 }
 
@@ -81,6 +85,17 @@ bool TOpenDialog::Execute(QWidget* parent) {
   if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return false;
   FileName = dialogo.selectedFiles().front();
   return true;
+}
+
+QString PastaDeExemplos(const QString& pastaDoPrograma) {
+  const QDir exemplos(pastaDoPrograma + QStringLiteral("/../share/velmora/Exemplos"));
+  return exemplos.exists() ? QDir::cleanPath(exemplos.absolutePath()) : QString();
+}
+
+void PrepararPastaInicial(const QString& pasta, const TPastasDoPrograma& pastas) {
+  // A folder that cannot be made is left to the dialog, which then opens
+  // elsewhere; the user still picks a file.
+  if (pastas.NosDocumentos && pasta.toStdString() == pastas.Docs) QDir().mkpath(pasta);
 }
 
 // ---------------------------------------------------------------- TForm1
@@ -150,12 +165,18 @@ void TForm1::AplicarConfiguracoes() {
   AplicarConfiguracaoDANFE(VelNFeDANFeRL1);
 }
 
+void TForm1::DefinirPastaInicial() {
+  OpenDialog1.InitialDir = QString::fromStdString(VelNFe1.Configuracoes().Arquivos.PathSalvar());
+  PrepararPastaInicial(OpenDialog1.InitialDir, PastasDoPrograma());
+  OpenDialog1.Exemplos = PastaDeExemplos(QString::fromStdString(ApplicationPath()));
+}
+
 void TForm1::btnImprimirClick(QObject* /*Sender*/) {
   OpenDialog1.Title = QStringLiteral("Selecione a NFe");
   OpenDialog1.DefaultExt = QStringLiteral("*.XML");
   OpenDialog1.Filter =
       QStringLiteral("Arquivos NFe (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML");
-  OpenDialog1.InitialDir = QString::fromStdString(VelNFe1.Configuracoes().Arquivos.PathSalvar());
+  DefinirPastaInicial();
   if (!OpenDialog1.Execute(this)) return;
   VelNFe1.NotasFiscais().Clear();
   VelNFe1.NotasFiscais().LoadFromFile(OpenDialog1.FileName.toStdString(), false);
@@ -168,7 +189,7 @@ void TForm1::btnGerarPDFClick(QObject* /*Sender*/) {
   OpenDialog1.Filter = QStringLiteral(
       "Arquivos NFe (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos "
       "(*.*)|*.*");
-  OpenDialog1.InitialDir = QString::fromStdString(VelNFe1.Configuracoes().Arquivos.PathSalvar());
+  DefinirPastaInicial();
   VelNFe1.NotasFiscais().Clear();
   do {
     // A cancelled dialog loads nothing but does not end the loop.

@@ -10,6 +10,7 @@
 
 #include "danfe/VelNFeDANFeRL.h"
 #include "nfe/VelNFe.h"
+#include "util/VelPastas.h"
 
 class QFileDialog;
 class QFrame;
@@ -36,6 +37,8 @@ class TOpenDialog {
   QString Filter;
   QString InitialDir;
   QString FileName;  // the chosen file's full path after Execute
+  // A folder of example notes offered in the dialog's side bar; none when empty.
+  QString Exemplos;
 
   // Shows the dialog; true, with FileName set, when the user confirmed a file.
   bool Execute(QWidget* parent = nullptr);
@@ -52,6 +55,16 @@ class TOpenDialog {
 // description followed by its patterns in parentheses (';' between patterns
 // becomes a blank), so that Qt matches by the pattern and not by the text.
 QStringList FiltrosQt(const QString& filter);
+
+// The example notes that an installation ships: "<prefix>/share/velmora/Exemplos"
+// for a program in "<prefix>/bin/". Empty when that folder does not exist
+// (a program run from its build folder has its example in "Docs" beside it).
+QString PastaDeExemplos(const QString& pastaDoPrograma);
+
+// Readies the folder where the file dialog opens: the program's folder in
+// the user's documents is created on first use; a folder beside the program,
+// or any other one, is left as it is.
+void PrepararPastaInicial(const QString& pasta, const TPastasDoPrograma& pastas);
 
 class TForm1 : public QWidget {
  public:
@@ -101,6 +114,8 @@ class TForm1 : public QWidget {
   void CriarControles();
   // The components' stored settings, which also link them.
   void AplicarConfiguracoes();
+  // The dialog's initial folder from PathSalvar, readied, and the examples.
+  void DefinirPastaInicial();
   QMessageBox::StandardButton PerguntarSimNaoCancelar(const QString& pergunta);
 
   bool centralizada_ = false;

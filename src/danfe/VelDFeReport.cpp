@@ -7,6 +7,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "util/VelPastas.h"
 #include "util/VelUtil.h"
 
 namespace velmora {
@@ -99,7 +100,7 @@ void TVelDFeReport::SetNumCopias(int AValue) {
 
 std::string TVelDFeReport::PathPDF() const {
   std::string pasta = Trim(FPathPDF);
-  if (pasta.empty()) pasta = ApplicationPath() + "pdf" + kDelimitador;
+  if (pasta.empty()) pasta = PastasDoPrograma().PDF;
   if (UsaSeparadorPathPDF) pasta = PathWithDelim(GetSeparadorPathPDF(pasta));
   return pasta;
 }

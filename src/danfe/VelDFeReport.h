@@ -87,7 +87,7 @@ class TVelDFeReport : public TVelComponent {
   void SetNumCopias(int AValue);
 
   // The PDF folder, always ending in "/": the stored folder trimmed, or
-  // "pdf/" beside the executable when none is stored; with
+  // the program's "pdf" folder (PastasDoPrograma) when none is stored; with
   // UsaSeparadorPathPDF, extended by GetSeparadorPathPDF. Nothing is created.
   std::string PathPDF() const;
   // A value equal to the stored one does nothing; otherwise it is trimmed.

@@ -2,6 +2,7 @@
 
 #include "nfe/VelNFe.h"
 #include "nfe/VelNFeException.h"
+#include "util/VelPastas.h"
 #include "util/VelUtil.h"
 
 namespace velmora {
@@ -9,7 +10,7 @@ namespace velmora {
 std::string TArquivosConf::PathSalvar() {
   // Only a value with no characters at all takes the default; blanks do not.
   if (FPathSalvar.empty() && FConfiguracoes.Owner() != nullptr)
-    FPathSalvar = ApplicationPath() + "Docs";
+    FPathSalvar = PastasDoPrograma().Docs;
   FPathSalvar = PathWithDelim(FPathSalvar);
   return FPathSalvar;
 }

@@ -92,8 +92,10 @@ class TArquivosConf : public TGrupoConf {
       : TGrupoConf("ArquivosConf"), FConfiguracoes(AConfiguracoes) {}
 
   // The folder, normalised, and stored back normalised: a folder never set
-  // (no characters at all) becomes the folder "Docs" beside the executable
-  // when the settings have an owner; then the value is trimmed and given a
+  // (no characters at all) becomes the program's "Docs" folder (beside the
+  // executable, or in the user's documents when the executable's folder is
+  // not writable: PastasDoPrograma) when the settings have an owner; then
+  // the value is trimmed and given a
   // trailing delimiter unless empty. So a folder of blanks only reads as ""
   // once, and as the default folder from then on. Nothing is created on disk.
   std::string PathSalvar();

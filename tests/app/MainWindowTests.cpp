@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 #include <set>
 
@@ -234,9 +235,47 @@ TEST_F(Form1Test, FileDialogTakesTheStoredSettings) {
   EXPECT_EQ(dialogo.fileMode(), QFileDialog::ExistingFile);
   EXPECT_EQ(dialogo.directory().absolutePath().toStdString(), pasta_.string());
 
+  // The examples, when given, are added to the side bar's own places.
+  QFileDialog comExemplos;
+  const QList<QUrl> lugares = comExemplos.sidebarUrls();
+  od.Exemplos = QStringLiteral("/usr/share/velmora/Exemplos");
+  od.Configurar(comExemplos);
+  EXPECT_EQ(comExemplos.sidebarUrls(), lugares + QList<QUrl>{QUrl::fromLocalFile(od.Exemplos)});
+
   // Several patterns of one entry are separated by ';' in the stored text.
   EXPECT_EQ(FiltrosQt("Notas|*.xml;*.XML|Todos|*.*"),
             (QStringList{"Notas (*.xml *.XML)", "Todos (*.*)"}));
+}
+
+// Installed, the program is "<prefix>/bin/velmora" and its example note is in
+// "<prefix>/share/velmora/Exemplos"; its folder in the user's documents is made
+// when the dialog first opens there, and no other folder is.
+TEST_F(Form1Test, InstalledProgramFindsItsExamplesAndMakesItsDocumentsFolder) {
+  fs::create_directories(pasta_ / "usr/bin");
+  fs::create_directories(pasta_ / "usr/share/velmora/Exemplos");
+  fs::create_directories(pasta_ / "build");
+  const QString raiz = QString::fromStdString(pasta_.string());
+  EXPECT_EQ(PastaDeExemplos(raiz + "/usr/bin/"), raiz + "/usr/share/velmora/Exemplos");
+  EXPECT_EQ(PastaDeExemplos(raiz + "/build/"), QString());
+
+  const std::string docs = (pasta_ / "Documentos/Velmora/").string();
+  struct Caso {
+    const char* nome;
+    bool nosDocumentos;
+    std::string pasta;
+    bool criada;
+  };
+  const Caso casos[] = {
+      {"the program's folder in the documents", true, docs, true},
+      {"another folder set in the settings", true, (pasta_ / "outra/").string(), false},
+      {"Docs beside the program is not created", false, docs, false},
+  };
+  for (const Caso& caso : casos) {
+    fs::remove_all(pasta_ / "Documentos");
+    fs::remove_all(pasta_ / "outra");
+    PrepararPastaInicial(QString::fromStdString(caso.pasta), {docs, docs + "pdf/", caso.nosDocumentos});
+    EXPECT_EQ(fs::is_directory(caso.pasta), caso.criada) << caso.nome;
+  }
 }
 
 TEST_F(Form1Test, ErrorsOfTheButtonReachTheErrorBoxAndTheWindowGoesOn) {
