@@ -1,8 +1,9 @@
 // Golden pages of the DANFE layouts: pages 1 and 2 of a small invented note
-// (fixtures/nota-duas-paginas.xml), laid out as the batch PDF lays them out,
-// dumped as text (every text with its position, font and width, every line,
-// box and bar) and compared with reviewed files in fixtures/. A changed
-// caption, position or value fails with the first differing lines.
+// (fixtures/nota-duas-paginas.xml), laid out for a PDF file with the DANFE
+// component's default settings, dumped as text (every text with its
+// position, font and width, every line, box and bar) and compared with
+// reviewed files in fixtures/. A changed caption, position or value fails
+// with the first differing lines.
 //
 // After a deliberate change, rewrite the files with VELMORA_UPDATE_GOLDEN=1
 // and review their difference before committing them.
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +37,9 @@ struct Layout {
   TfrlDANFeRL::TFabricaForm criar;
 };
 
+// Names the layout in test listings.
+void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.nome; }
+
 std::vector<Layout> Layouts() {
   return {
       {"retrato", TfrlDANFeRL::Fabrica<TfrlDANFeRLRetrato>()},
@@ -48,19 +53,29 @@ std::vector<std::string> Linhas(const std::string& texto) {
   return linhas;
 }
 
-// The first difference between two dumps, with three lines of context
-// before it and up to six lines of each side from there on; empty when equal.
+// The first run of differing lines between two dumps (at most six of each
+// side) with three lines of context around it, and how many lines differ in
+// all; empty when the dumps are equal.
 std::string Diferenca(const std::string& esperado, const std::string& obtido) {
   if (esperado == obtido) return "";
   const std::vector<std::string> e = Linhas(esperado);
   const std::vector<std::string> o = Linhas(obtido);
-  std::size_t i = 0;
-  while (i < e.size() && i < o.size() && e[i] == o[i]) ++i;
-  std::string s = "first difference at line " + std::to_string(i + 1) + " (golden file " +
-                  std::to_string(e.size()) + " lines, page " + std::to_string(o.size()) + " lines)\n";
-  for (std::size_t k = i < 3 ? 0 : i - 3; k < i; ++k) s += "  " + e[k] + "\n";
-  for (std::size_t k = i; k < std::min(e.size(), i + 6); ++k) s += "- " + e[k] + "\n";
-  for (std::size_t k = i; k < std::min(o.size(), i + 6); ++k) s += "+ " + o[k] + "\n";
+  auto difere = [&](std::size_t k) { return k >= e.size() || k >= o.size() || e[k] != o[k]; };
+  const std::size_t fimLinhas = std::max(e.size(), o.size());
+  std::size_t inicio = 0;
+  while (!difere(inicio)) ++inicio;
+  std::size_t fim = inicio;
+  while (fim < fimLinhas && fim < inicio + 6 && difere(fim)) ++fim;
+  std::size_t total = 0;
+  for (std::size_t k = 0; k < fimLinhas; ++k) total += difere(k) ? 1 : 0;
+
+  std::string s = "differing lines: " + std::to_string(total) + " (golden file " + std::to_string(e.size()) +
+                  " lines, page " + std::to_string(o.size()) + "), the first at line " +
+                  std::to_string(inicio + 1) + ":\n";
+  for (std::size_t k = inicio < 3 ? 0 : inicio - 3; k < inicio; ++k) s += "  " + e[k] + "\n";
+  for (std::size_t k = inicio; k < std::min(fim, e.size()); ++k) s += "- " + e[k] + "\n";
+  for (std::size_t k = inicio; k < std::min(fim, o.size()); ++k) s += "+ " + o[k] + "\n";
+  for (std::size_t k = fim; k < std::min(fim + 3, e.size()) && !difere(k); ++k) s += "  " + e[k] + "\n";
   return s;
 }
 
@@ -71,20 +86,9 @@ TEST_P(DANFeGolden, Pages1And2) {
   ASSERT_TRUE(nfe.NotasFiscais().LoadFromFile(kPasta + "/nota-duas-paginas.xml"));
   ASSERT_EQ(nfe.NotasFiscais().Count(), 1);
 
-  // The settings the program gives the DANFE, a fixed user and print moment.
+  // The component's own settings, with a fixed user and print moment.
   TVelNFeDANFeRL danfe;
   danfe.Usuario = "MARINA COSTA";
-  danfe.MargemInferior = 0.7;
-  danfe.MargemSuperior = 0.7;
-  danfe.MargemEsquerda = 0.7;
-  danfe.MargemDireita = 0.7;
-  danfe.ExibeResumoCanhoto = false;
-  danfe.ExpandirDadosAdicionaisAuto = true;
-  danfe.CasasDecimais.Formato = TDetFormato::tdetInteger;
-  danfe.CasasDecimais.SetqCom(4);
-  danfe.CasasDecimais.SetvUnCom(4);
-  danfe.CasasDecimais.MaskqCom = "###,###,###,##0.00";
-  danfe.CasasDecimais.MaskvUnCom = "###,###,###,##0.00";
 
   std::unique_ptr<TfrlDANFeRL> form = GetParam().criar();
   form->fpNFe = &nfe.NotasFiscais()[0].NFe;
