@@ -14,6 +14,7 @@
 
 #include "report/PdfExport.h"
 #include "report/Report.h"
+#include "util/VelTypes.h"
 
 namespace velmora {
 
@@ -75,6 +76,9 @@ class TfrlDANFeRL {
   // Width correction of left-aligned value fields in the font pass: 0 for
   // preview and print, 10 for PDF (units).
   int fpAuxDiferencaPDF = 0;
+  // The print date-time the page shows; 0 (the default) takes the clock's
+  // at preparation. Set to a fixed moment for reproducible pages.
+  TDateTime fpDataHoraImpressao = 0;
   int fpLinhasUtilizadas = 0;
   int fpQuantItens = 0;
   int fpItemAtual = 0;

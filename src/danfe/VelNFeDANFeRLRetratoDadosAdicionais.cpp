@@ -217,7 +217,8 @@ void TfrlDANFeRLRetrato::DefinirSistemaUsuario() {
   sistema.SetText(danfe.Sistema);
   sistema.SetVisible(!danfe.Sistema.empty());
   auto& usuario = Ctl<Label>(*rlbDadosAdicionais, "rllUsuario");
-  usuario.SetText("DATA / HORA DA IMPRESSÃO: " + FormatDateTimeBr(Now()) + " - " + danfe.Usuario);
+  const TDateTime momento = fpDataHoraImpressao != 0 ? fpDataHoraImpressao : Now();
+  usuario.SetText("DATA / HORA DA IMPRESSÃO: " + FormatDateTimeBr(momento) + " - " + danfe.Usuario);
   usuario.SetVisible(!danfe.Usuario.empty());
 }
 

@@ -2,9 +2,14 @@
 // quote character, the tax variants and the specific product groups.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "TabelaCampos.h"
+#include "document/nfeConversaoNFe.h"
 #include "document/nfeNFeR.h"
 #include "util/VelUtil.h"
 
@@ -248,6 +253,240 @@ TEST_F(LerItens, IcmsFieldsOfTheVariant) {
   EXPECT_EQ(sn.pCredSN, Currency::FromRaw(25600));
   EXPECT_EQ(sn.vCredICMSSN, Currency::FromRaw(2600));
   EXPECT_EQ(sn.vICMSST, Currency());
+}
+
+// Every money field of the ICMS group with a value of its own (the cents, or
+// the last decimal of the four-decimal fields, tell them apart).
+const test::CampoMoeda<TICMS> kIcms[] = {
+    {"pRedBC", &TICMS::pRedBC, "33.01"},
+    {"vBC", &TICMS::vBC, "1000.02"},
+    {"pICMS", &TICMS::pICMS, "18.03"},
+    {"vICMS", &TICMS::vICMS, "180.04"},
+    {"vICMSOp", &TICMS::vICMSOp, "190.05"},
+    {"pDif", &TICMS::pDif, "33.3306"},
+    {"vICMSDif", &TICMS::vICMSDif, "63.07"},
+    {"vBCFCP", &TICMS::vBCFCP, "1000.08"},
+    {"pFCP", &TICMS::pFCP, "2.0009"},
+    {"vFCP", &TICMS::vFCP, "20.10"},
+    {"pMVAST", &TICMS::pMVAST, "40.11"},
+    {"pRedBCST", &TICMS::pRedBCST, "10.12"},
+    {"vBCST", &TICMS::vBCST, "1400.13"},
+    {"pICMSST", &TICMS::pICMSST, "12.14"},
+    {"vICMSST", &TICMS::vICMSST, "88.15"},
+    {"vBCFCPST", &TICMS::vBCFCPST, "1400.16"},
+    {"pFCPST", &TICMS::pFCPST, "1.0017"},
+    {"vFCPST", &TICMS::vFCPST, "14.18"},
+    {"pBCOp", &TICMS::pBCOp, "50.19"},
+    {"vBCSTRet", &TICMS::vBCSTRet, "500.20"},
+    {"vICMSSTRet", &TICMS::vICMSSTRet, "90.21"},
+    {"vICMSDeson", &TICMS::vICMSDeson, "45.22"},
+    {"vBCFCPSTRet", &TICMS::vBCFCPSTRet, "500.23"},
+    {"pFCPSTRet", &TICMS::pFCPSTRet, "2.0024"},
+    {"vFCPSTRet", &TICMS::vFCPSTRet, "10.25"},
+    {"pST", &TICMS::pST, "18.0026"},
+    {"pCredSN", &TICMS::pCredSN, "2.27"},
+    {"vCredICMSSN", &TICMS::vCredICMSSN, "27.28"},
+    {"vBCSTDest", &TICMS::vBCSTDest, "600.29"},
+    {"vICMSSTDest", &TICMS::vICMSSTDest, "72.30"},
+    {"pRedBCEfet", &TICMS::pRedBCEfet, "20.0031"},
+    {"vBCEfet", &TICMS::vBCEfet, "800.32"},
+    {"pICMSEfet", &TICMS::pICMSEfet, "17.0033"},
+    {"vICMSEfet", &TICMS::vICMSEfet, "136.34"},
+    {"vICMSSubstituto", &TICMS::vICMSSubstituto, "54.35"},
+};
+
+// The ICMS fields that are codes or texts, read back as their code.
+struct CodigoIcms {
+  const char* tag;
+  const char* valor;
+  std::string (*ler)(const TICMS&);
+};
+const CodigoIcms kCodigosIcms[] = {
+    {"modBC", "1", [](const TICMS& i) { return modBCToStr(i.modBC); }},
+    {"modBCST", "6", [](const TICMS& i) { return modBCSTToStr(i.modBCST); }},
+    {"motDesICMS", "9", [](const TICMS& i) { return motDesICMSToStr(i.motDesICMS); }},
+    {"UFST", "MG", [](const TICMS& i) { return i.UFST; }},
+};
+
+// Each variant group with the fields the layout gives it, in its order
+// (after orig and the CST or CSOSN).
+struct VarianteIcms {
+  const char* grupo;
+  const char* codigo;  // "<CST>00</CST>" or "<CSOSN>101</CSOSN>"
+  const char* campos;
+};
+const VarianteIcms kVariantesIcms[] = {
+    {"ICMS00", "<CST>00</CST>", "modBC vBC pICMS vICMS pFCP vFCP"},
+    {"ICMS10", "<CST>10</CST>",
+     "modBC vBC pICMS vICMS vBCFCP pFCP vFCP modBCST pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST pFCPST vFCPST"},
+    {"ICMS20", "<CST>20</CST>", "modBC pRedBC vBC pICMS vICMS vBCFCP pFCP vFCP vICMSDeson motDesICMS"},
+    {"ICMS30", "<CST>30</CST>",
+     "modBCST pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST pFCPST vFCPST vICMSDeson motDesICMS"},
+    {"ICMS40", "<CST>40</CST>", "vICMSDeson motDesICMS"},
+    {"ICMS51", "<CST>51</CST>", "modBC pRedBC vBC pICMS vICMSOp pDif vICMSDif vICMS vBCFCP pFCP vFCP"},
+    {"ICMS60", "<CST>60</CST>",
+     "vBCSTRet pST vICMSSubstituto vICMSSTRet vBCFCPSTRet pFCPSTRet vFCPSTRet pRedBCEfet vBCEfet pICMSEfet "
+     "vICMSEfet"},
+    {"ICMS70", "<CST>70</CST>",
+     "modBC pRedBC vBC pICMS vICMS vBCFCP pFCP vFCP modBCST pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST "
+     "pFCPST vFCPST vICMSDeson motDesICMS"},
+    {"ICMS90", "<CST>90</CST>",
+     "modBC vBC pRedBC pICMS vICMS vBCFCP pFCP vFCP modBCST pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST "
+     "pFCPST vFCPST vICMSDeson motDesICMS"},
+    {"ICMSPart", "<CST>10</CST>",
+     "modBC vBC pRedBC pICMS vICMS modBCST pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST pFCPST vFCPST pBCOp "
+     "UFST"},
+    {"ICMSST", "<CST>60</CST>",
+     "vBCSTRet pST vICMSSubstituto vICMSSTRet vBCFCPSTRet pFCPSTRet vFCPSTRet vBCSTDest vICMSSTDest pRedBCEfet "
+     "vBCEfet pICMSEfet vICMSEfet"},
+    {"ICMSSN101", "<CSOSN>101</CSOSN>", "pCredSN vCredICMSSN"},
+    {"ICMSSN102", "<CSOSN>102</CSOSN>", ""},
+    {"ICMSSN201", "<CSOSN>201</CSOSN>",
+     "modBCST pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST pFCPST vFCPST pCredSN vCredICMSSN"},
+    {"ICMSSN202", "<CSOSN>202</CSOSN>", "modBCST pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST pFCPST vFCPST"},
+    {"ICMSSN500", "<CSOSN>500</CSOSN>",
+     "vBCSTRet pST vICMSSubstituto vICMSSTRet vBCFCPSTRet pFCPSTRet vFCPSTRet pRedBCEfet vBCEfet pICMSEfet "
+     "vICMSEfet"},
+    {"ICMSSN900", "<CSOSN>900</CSOSN>",
+     "modBC vBC pRedBC pICMS vICMS modBCST pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST pFCPST vFCPST pCredSN "
+     "vCredICMSSN"},
+};
+
+// Each variant with every one of its fields set: each field holds its own
+// tag's value, and the fields the variant lacks stay 0.
+TEST_F(LerItens, EveryIcmsFieldOfEveryVariant) {
+  std::set<std::int64_t> vistos;
+  test::ValoresDistintos<TICMS>(kIcms, vistos);
+  for (const VarianteIcms& v : kVariantesIcms) {
+    SCOPED_TRACE(v.grupo);
+    std::set<std::string> presentes;
+    std::string xml = std::string("<orig>2</orig>") + v.codigo;
+    std::istringstream campos(v.campos);
+    for (std::string tag; campos >> tag;) {
+      presentes.insert(tag);
+      std::string valor;
+      for (const auto& c : kIcms)
+        if (tag == c.tag) valor = c.valor;
+      for (const auto& c : kCodigosIcms)
+        if (tag == c.tag) valor = c.valor;
+      ASSERT_FALSE(valor.empty()) << "fixture: no value for " << tag;
+      xml += "<" + tag + ">" + valor + "</" + tag + ">";
+    }
+    TNFe nfe;
+    TNFeR leitor(nfe);
+    leitor.Leitor.Arquivo = Documento(
+        Det("1", "<xProd>Tinta</xProd>",
+            "<ICMS><" + std::string(v.grupo) + ">" + xml + "</" + v.grupo + "></ICMS>"));
+    leitor.LerXml();
+    const TICMS& icms = nfe.Det[0].Imposto.ICMS;
+    EXPECT_EQ(OrigToStr(icms.orig), "2");
+    for (const auto& c : kIcms) {
+      const std::int64_t esperado = presentes.count(c.tag) ? test::Decimal(c.valor) : 0;
+      EXPECT_EQ((icms.*c.membro).Raw(), esperado) << c.tag;
+    }
+    for (const auto& c : kCodigosIcms) {
+      if (presentes.count(c.tag)) {
+        EXPECT_EQ(c.ler(icms), c.valor) << c.tag;
+      }
+    }
+  }
+}
+
+// The money fields of the other tax groups of an item, each with a value of
+// its own, also apart from the ICMS group's (same tag names, other groups).
+// PISOutr and COFINSOutr hold the base-and-rate and the quantity forms at
+// once here: the reader takes each tag wherever it is written.
+const test::CampoMoeda<TIPI> kIpi[] = {
+    {"vBC", &TIPI::vBC, "900.36"},   {"qUnid", &TIPI::qUnid, "12.0037"}, {"vUnid", &TIPI::vUnid, "1.2538"},
+    {"pIPI", &TIPI::pIPI, "5.39"},   {"vIPI", &TIPI::vIPI, "45.40"},
+};
+const test::CampoMoeda<TII> kIi[] = {
+    {"vBC", &TII::vBc, "700.41"},
+    {"vDespAdu", &TII::vDespAdu, "12.42"},
+    {"vII", &TII::vII, "70.43"},
+    {"vIOF", &TII::vIOF, "3.44"},
+};
+const test::CampoMoeda<TPIS> kPis[] = {
+    {"vBC", &TPIS::vBC, "980.45"},
+    {"pPIS", &TPIS::pPIS, "1.46"},
+    {"qBCProd", &TPIS::qBCProd, "30.0048"},
+    {"vAliqProd", &TPIS::vAliqProd, "0.1049"},
+    {"vPIS", &TPIS::vPIS, "14.47"},
+};
+const test::CampoMoeda<TPISST> kPisSt[] = {
+    {"vBC", &TPISST::vBc, "400.50"},
+    {"pPIS", &TPISST::pPis, "0.51"},
+    {"qBCProd", &TPISST::qBCProd, "20.0052"},
+    {"vAliqProd", &TPISST::vAliqProd, "0.0853"},
+    {"vPIS", &TPISST::vPIS, "2.54"},
+};
+const test::CampoMoeda<TCOFINS> kCofins[] = {
+    {"vBC", &TCOFINS::vBC, "980.55"},
+    {"pCOFINS", &TCOFINS::pCOFINS, "7.56"},
+    {"qBCProd", &TCOFINS::qBCProd, "30.0058"},
+    {"vAliqProd", &TCOFINS::vAliqProd, "0.4859"},
+    {"vCOFINS", &TCOFINS::vCOFINS, "74.57"},
+};
+const test::CampoMoeda<TCOFINSST> kCofinsSt[] = {
+    {"vBC", &TCOFINSST::vBC, "400.60"},
+    {"pCOFINS", &TCOFINSST::pCOFINS, "3.61"},
+    {"qBCProd", &TCOFINSST::qBCProd, "20.0062"},
+    {"vAliqProd", &TCOFINSST::vAliqProd, "0.3863"},
+    {"vCOFINS", &TCOFINSST::vCOFINS, "12.64"},
+};
+const test::CampoMoeda<TICMSUFDest> kIcmsUfDest[] = {
+    {"vBCUFDest", &TICMSUFDest::vBCUFDest, "1000.65"},
+    {"vBCFCPUFDest", &TICMSUFDest::vBCFCPUFDest, "1000.66"},
+    {"pFCPUFDest", &TICMSUFDest::pFCPUFDest, "2.67"},
+    {"pICMSUFDest", &TICMSUFDest::pICMSUFDest, "18.68"},
+    {"pICMSInter", &TICMSUFDest::pICMSInter, "12.69"},
+    {"pICMSInterPart", &TICMSUFDest::pICMSInterPart, "80.70"},
+    {"vFCPUFDest", &TICMSUFDest::vFCPUFDest, "20.71"},
+    {"vICMSUFDest", &TICMSUFDest::vICMSUFDest, "60.72"},
+    {"vICMSUFRemet", &TICMSUFDest::vICMSUFRemet, "0.73"},
+};
+// The tax groups of the 2026 tax reform (IBS, CBS, IS) take their own
+// tables here, written into the imposto group below and checked the same way.
+
+TEST_F(LerItens, EveryFieldOfTheOtherItemTaxes) {
+  std::set<std::int64_t> vistos;
+  test::ValoresDistintos<TICMS>(kIcms, vistos);
+  test::ValoresDistintos<TIPI>(kIpi, vistos);
+  test::ValoresDistintos<TII>(kIi, vistos);
+  test::ValoresDistintos<TPIS>(kPis, vistos);
+  test::ValoresDistintos<TPISST>(kPisSt, vistos);
+  test::ValoresDistintos<TCOFINS>(kCofins, vistos);
+  test::ValoresDistintos<TCOFINSST>(kCofinsSt, vistos);
+  test::ValoresDistintos<TICMSUFDest>(kIcmsUfDest, vistos);
+
+  // The ICMS00 values are those of kIcms: an IPI or PIS field searched in
+  // the whole imposto group would find the ICMS's vBC first.
+  Ler(Det("1", "<xProd>Compressor</xProd>",
+          "<vTotTrib>250.74</vTotTrib>"
+          "<ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>1000.02</vBC><pICMS>18.03</pICMS>"
+          "<vICMS>180.04</vICMS></ICMS00></ICMS>"
+          "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST>" + test::Xml<TIPI>(kIpi) + "</IPITrib></IPI>"
+          "<II>" + test::Xml<TII>(kIi) + "</II>"
+          "<PIS><PISOutr><CST>99</CST>" + test::Xml<TPIS>(kPis) + "</PISOutr></PIS>"
+          "<PISST>" + test::Xml<TPISST>(kPisSt) + "</PISST>"
+          "<COFINS><COFINSOutr><CST>99</CST>" + test::Xml<TCOFINS>(kCofins) + "</COFINSOutr></COFINS>"
+          "<COFINSST>" + test::Xml<TCOFINSST>(kCofinsSt) + "</COFINSST>"
+          "<ICMSUFDest>" + test::Xml<TICMSUFDest>(kIcmsUfDest) + "</ICMSUFDest>",
+          "<impostoDevol><pDevol>50.75</pDevol><IPI><vIPIDevol>22.76</vIPIDevol></IPI></impostoDevol>"));
+  const TDetCollectionItem& det = Item(0);
+  const TImposto& imp = det.Imposto;
+  EXPECT_EQ(imp.vTotTrib.Raw(), test::Decimal("250.74"));
+  EXPECT_EQ(imp.ICMS.vBC.Raw(), test::Decimal("1000.02"));
+  test::Conferir<TIPI>(imp.IPI, kIpi);
+  test::Conferir<TII>(imp.II, kIi);
+  test::Conferir<TPIS>(imp.PIS, kPis);
+  test::Conferir<TPISST>(imp.PISST, kPisSt);
+  test::Conferir<TCOFINS>(imp.COFINS, kCofins);
+  EXPECT_EQ(imp.COFINS.vBCProd, Currency());  // no tag of its own
+  test::Conferir<TCOFINSST>(imp.COFINSST, kCofinsSt);
+  test::Conferir<TICMSUFDest>(imp.ICMSUFDest, kIcmsUfDest);
+  EXPECT_EQ(det.pDevol.Raw(), test::Decimal("50.75"));
+  EXPECT_EQ(det.vIPIDevol.Raw(), test::Decimal("22.76"));
 }
 
 TEST_F(LerItens, IpiCstFollowsTribNtOrOperationType) {

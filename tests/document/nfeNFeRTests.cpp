@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "TabelaCampos.h"
 #include "util/VelExceptions.h"
 #include "util/VelUtil.h"
 
@@ -450,6 +453,56 @@ TEST(TNFeRGrupos, FoundGroupsAssignEveryField) {
   EXPECT_EQ(nfe.Emit.EnderEmit.xCpl, "");
   EXPECT_EQ(nfe.Emit.EnderEmit.cPais, 1058);
   EXPECT_EQ(nfe.Emit.EnderEmit.xPais, "BRASIL");
+}
+
+// kICMSTot (TabelaCampos.h) is written into ICMSTot. Fields of the same name in
+// two groups (vBC, vPIS, vCOFINS, vOutro) have other values in ISSQNtot, so a
+// group read from the wrong scope shows. In ISSQNtot, dCompet is written
+// between the two tables and cRegTrib after them.
+const test::CampoMoeda<TISSQNtot> kISSQNtotAntes[] = {
+    {"vServ", &TISSQNtot::vServ, "300.24"},
+    {"vBC", &TISSQNtot::vBC, "290.25"},
+    {"vISS", &TISSQNtot::vISS, "14.26"},
+    {"vPIS", &TISSQNtot::vPIS, "4.27"},
+    {"vCOFINS", &TISSQNtot::vCOFINS, "22.28"},
+};
+const test::CampoMoeda<TISSQNtot> kISSQNtotDepois[] = {
+    {"vDeducao", &TISSQNtot::vDeducao, "10.29"},
+    {"vOutro", &TISSQNtot::vOutro, "3.30"},
+    {"vDescIncond", &TISSQNtot::vDescIncond, "2.31"},
+    {"vDescCond", &TISSQNtot::vDescCond, "1.32"},
+    {"vISSRet", &TISSQNtot::vISSRet, "5.33"},
+};
+const test::CampoMoeda<TretTrib> kRetTrib[] = {
+    {"vRetPIS", &TretTrib::vRetPIS, "6.34"},
+    {"vRetCOFINS", &TretTrib::vRetCOFINS, "27.35"},
+    {"vRetCSLL", &TretTrib::vRetCSLL, "9.36"},
+    {"vBCIRRF", &TretTrib::vBCIRRF, "300.37"},
+    {"vIRRF", &TretTrib::vIRRF, "4.38"},
+    {"vBCRetPrev", &TretTrib::vBCRetPrev, "250.39"},
+    {"vRetPrev", &TretTrib::vRetPrev, "27.40"},
+};
+// The totals groups of the 2026 tax reform take their own tables here, one
+// per group, written into the total group below and checked the same way.
+
+TEST(TNFeRGrupos, EveryTotalFieldFromItsOwnTag) {
+  std::set<std::int64_t> vistos;
+  test::ValoresDistintos<TICMSTot>(test::kICMSTot, vistos);
+  test::ValoresDistintos<TISSQNtot>(kISSQNtotAntes, vistos);
+  test::ValoresDistintos<TISSQNtot>(kISSQNtotDepois, vistos);
+  test::ValoresDistintos<TretTrib>(kRetTrib, vistos);
+
+  TNFe nfe;
+  LerTexto(nfe, Documento("<total><ICMSTot>" + test::Xml<TICMSTot>(test::kICMSTot) + "</ICMSTot><ISSQNtot>" +
+                          test::Xml<TISSQNtot>(kISSQNtotAntes) + "<dCompet>2024-05-20</dCompet>" +
+                          test::Xml<TISSQNtot>(kISSQNtotDepois) + "<cRegTrib>4</cRegTrib></ISSQNtot>" +
+                          "<retTrib>" + test::Xml<TretTrib>(kRetTrib) + "</retTrib></total>"));
+  test::Conferir<TICMSTot>(nfe.Total.ICMSTot, test::kICMSTot);
+  test::Conferir<TISSQNtot>(nfe.Total.ISSQNtot, kISSQNtotAntes);
+  test::Conferir<TISSQNtot>(nfe.Total.ISSQNtot, kISSQNtotDepois);
+  EXPECT_DOUBLE_EQ(nfe.Total.ISSQNtot.dCompet, EncodeDate(2024, 5, 20));
+  EXPECT_EQ(nfe.Total.ISSQNtot.cRegTrib, TnfeRegTribISSQN::RTISSCooperativa);
+  test::Conferir<TretTrib>(nfe.Total.retTrib, kRetTrib);
 }
 
 TEST(TNFeRGrupos, ReferencedDocuments) {
