@@ -9,7 +9,9 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/PdfExport.h"
@@ -18,6 +20,7 @@
 namespace velmora {
 
 class TNFe;
+class TProcNFe;
 class TVelNFeDANFeRL;
 
 class TfrlDANFeRL {
@@ -59,6 +62,23 @@ class TfrlDANFeRL {
   static std::string TituloPDF(const TNFe& ANFe);
   // The PDF keywords: number, issue date, recipient, its document and the total.
   static std::string PalavrasChavePDF(const TNFe& ANFe);
+  // The protocol of a note as the layouts print it: number, blank, reception
+  // date-time (left out when absent).
+  static std::string ProtocoloComData(const TProcNFe& AProc);
+
+  // The control named `nome` anywhere in the form (or in `onde`), of type T.
+  // A missing name or another type throws std::logic_error: the names are
+  // the design's, so that is a fault of the code, not of the note.
+  template <class T = report::Control>
+  T& Ctl(std::string_view nome) const {
+    return Ctl<T>(RLNFe, nome);
+  }
+  template <class T = report::Control>
+  static T& Ctl(const report::Container& onde, std::string_view nome) {
+    T* c = dynamic_cast<T*>(onde.Find(nome));
+    if (!c) throw std::logic_error("DANFE: controle não encontrado: " + std::string(nome));
+    return *c;
+  }
 
   // Rescales the form by the factor: the report's font and every control's
   // position, size and own font.
