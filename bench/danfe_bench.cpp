@@ -2,7 +2,9 @@
 // one typical note (a real sample of 15 items), also with the reading of its
 // file, and pages per second for a note of 990 items, laid out only and laid
 // out and written to PDF. Each iteration creates a fresh portrait form, as
-// the driver does per note.
+// the driver does per note. The simplified (roll) layout: the typical note's
+// PDF, and a note of 57 items (one page about 70 cm long) laid out only and
+// written to PDF.
 //   build/danfe_bench [--benchmark_filter=...] [--keep=FOLDER]
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 
 #include "danfe/VelNFeDANFeRL.h"
 #include "danfe/VelNFeDANFeRLRetrato.h"
+#include "danfe/VelNFeDANFeRLSimplificado.h"
 #include "nfe/VelNFe.h"
 
 namespace {
@@ -101,6 +104,44 @@ void BM_TypicalNotePdf(benchmark::State& state) {
   for (auto _ : state) c.danfe.ImprimirDANFEPDF(&nota);
 }
 BENCHMARK(BM_TypicalNotePdf)->Unit(benchmark::kMillisecond);
+
+void BM_SimplifiedTypicalNotePdf(benchmark::State& state) {
+  Componentes c;
+  c.danfe.SetTipoDANFE(TnfeTipoImpressao::tiSimplificado);
+  if (!c.nfe.NotasFiscais().LoadFromFile(VELMORA_SAMPLES_DIR
+                                         "/v200-nfeproc-15-itens-3-volumes.xml")) {
+    state.SkipWithError("sample not found");
+    return;
+  }
+  const TNFe& nota = c.nfe.NotasFiscais()[0].NFe;
+  for (auto _ : state) c.danfe.ImprimirDANFEPDF(&nota);
+}
+BENCHMARK(BM_SimplifiedTypicalNotePdf)->Unit(benchmark::kMillisecond);
+
+// The 57-item note on the roll, each iteration with a fresh form; `pdf`
+// also writes its one long page.
+void Simplified57(benchmark::State& state, bool pdf) {
+  Componentes c;
+  c.nfe.NotasFiscais().LoadFromString(NotaComItens(57));
+  const TNFe& nota = c.nfe.NotasFiscais()[0].NFe;
+  for (auto _ : state) {
+    TfrlDANFeRLSimplificado form;
+    form.fpNFe = &nota;
+    form.fpDANFe = &c.danfe;
+    if (pdf) {
+      form.RLPDFFilter1.fileName = Folder() + "/57-itens-bobina.pdf";
+      form.RLPDFFilter1.ExportReport(form.RLNFe);
+    } else {
+      form.RLNFe.Prepare();
+    }
+  }
+}
+
+void BM_Simplified57ItemsLayout(benchmark::State& state) { Simplified57(state, false); }
+BENCHMARK(BM_Simplified57ItemsLayout)->Unit(benchmark::kMillisecond);
+
+void BM_Simplified57ItemsPdf(benchmark::State& state) { Simplified57(state, true); }
+BENCHMARK(BM_Simplified57ItemsPdf)->Unit(benchmark::kMillisecond);
 
 // The whole way from the file: reading the typical note, laying it out and
 // writing its PDF.
