@@ -93,8 +93,9 @@ struct Componentes {
   }
 };
 
-void BM_TypicalNotePdf(benchmark::State& state) {
+void TypicalNotePdf(benchmark::State& state, TnfeTipoImpressao tipo) {
   Componentes c;
+  c.danfe.SetTipoDANFE(tipo);
   if (!c.nfe.NotasFiscais().LoadFromFile(VELMORA_SAMPLES_DIR
                                          "/v200-nfeproc-15-itens-3-volumes.xml")) {
     state.SkipWithError("sample not found");
@@ -103,45 +104,9 @@ void BM_TypicalNotePdf(benchmark::State& state) {
   const TNFe& nota = c.nfe.NotasFiscais()[0].NFe;
   for (auto _ : state) c.danfe.ImprimirDANFEPDF(&nota);
 }
+
+void BM_TypicalNotePdf(benchmark::State& state) { TypicalNotePdf(state, TnfeTipoImpressao::tiRetrato); }
 BENCHMARK(BM_TypicalNotePdf)->Unit(benchmark::kMillisecond);
-
-void BM_SimplifiedTypicalNotePdf(benchmark::State& state) {
-  Componentes c;
-  c.danfe.SetTipoDANFE(TnfeTipoImpressao::tiSimplificado);
-  if (!c.nfe.NotasFiscais().LoadFromFile(VELMORA_SAMPLES_DIR
-                                         "/v200-nfeproc-15-itens-3-volumes.xml")) {
-    state.SkipWithError("sample not found");
-    return;
-  }
-  const TNFe& nota = c.nfe.NotasFiscais()[0].NFe;
-  for (auto _ : state) c.danfe.ImprimirDANFEPDF(&nota);
-}
-BENCHMARK(BM_SimplifiedTypicalNotePdf)->Unit(benchmark::kMillisecond);
-
-// The 57-item note on the roll, each iteration with a fresh form; `pdf`
-// also writes its one long page.
-void Simplified57(benchmark::State& state, bool pdf) {
-  Componentes c;
-  c.nfe.NotasFiscais().LoadFromString(NotaComItens(57));
-  const TNFe& nota = c.nfe.NotasFiscais()[0].NFe;
-  for (auto _ : state) {
-    TfrlDANFeRLSimplificado form;
-    form.fpNFe = &nota;
-    form.fpDANFe = &c.danfe;
-    if (pdf) {
-      form.RLPDFFilter1.fileName = Folder() + "/57-itens-bobina.pdf";
-      form.RLPDFFilter1.ExportReport(form.RLNFe);
-    } else {
-      form.RLNFe.Prepare();
-    }
-  }
-}
-
-void BM_Simplified57ItemsLayout(benchmark::State& state) { Simplified57(state, false); }
-BENCHMARK(BM_Simplified57ItemsLayout)->Unit(benchmark::kMillisecond);
-
-void BM_Simplified57ItemsPdf(benchmark::State& state) { Simplified57(state, true); }
-BENCHMARK(BM_Simplified57ItemsPdf)->Unit(benchmark::kMillisecond);
 
 // The whole way from the file: reading the typical note, laying it out and
 // writing its PDF.
@@ -157,26 +122,32 @@ void BM_TypicalNoteLoadAndPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalNoteLoadAndPdf)->Unit(benchmark::kMillisecond);
 
+// Lays a note out on a fresh form of TForm, as the driver does per note;
+// `pdf` also writes the pages to `arquivo` (with the PDF's width
+// correction). Returns the number of pages.
+template <class TForm>
+int Gerar(const TNFe& nota, TVelNFeDANFeRL& danfe, bool pdf, const char* arquivo) {
+  TForm form;
+  form.fpNFe = &nota;
+  form.fpDANFe = &danfe;
+  if (pdf) {
+    form.fpAuxDiferencaPDF = 10;
+    form.RLPDFFilter1.fileName = Folder() + "/" + arquivo;
+    form.RLPDFFilter1.ExportReport(form.RLNFe);
+  } else {
+    form.RLNFe.Prepare();
+  }
+  return form.RLNFe.Prepared().PageCount();
+}
+
 // Pages per second of the 990-item note, each iteration with a fresh form;
-// `pdf` also writes the pages (with the PDF's width correction).
+// `pdf` also writes the pages.
 void Pages990(benchmark::State& state, bool pdf) {
   Componentes c;
   c.nfe.NotasFiscais().LoadFromString(NotaComItens(990));
   const TNFe& nota = c.nfe.NotasFiscais()[0].NFe;
   int pages = 0;
-  for (auto _ : state) {
-    TfrlDANFeRLRetrato form;
-    form.fpNFe = &nota;
-    form.fpDANFe = &c.danfe;
-    if (pdf) {
-      form.fpAuxDiferencaPDF = 10;
-      form.RLPDFFilter1.fileName = Folder() + "/990-itens.pdf";
-      form.RLPDFFilter1.ExportReport(form.RLNFe);
-    } else {
-      form.RLNFe.Prepare();
-    }
-    pages += form.RLNFe.Prepared().PageCount();
-  }
+  for (auto _ : state) pages += Gerar<TfrlDANFeRLRetrato>(nota, c.danfe, pdf, "990-itens.pdf");
   state.counters["pages"] = pages / static_cast<double>(state.iterations());
   state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
 }
@@ -186,6 +157,26 @@ BENCHMARK(BM_990ItemsLayout)->Unit(benchmark::kMillisecond);
 
 void BM_990ItemsPdf(benchmark::State& state) { Pages990(state, true); }
 BENCHMARK(BM_990ItemsPdf)->Unit(benchmark::kMillisecond);
+
+void BM_SimplifiedTypicalNotePdf(benchmark::State& state) {
+  TypicalNotePdf(state, TnfeTipoImpressao::tiSimplificado);
+}
+BENCHMARK(BM_SimplifiedTypicalNotePdf)->Unit(benchmark::kMillisecond);
+
+// The 57-item note on the roll, each iteration with a fresh form; `pdf`
+// also writes its one long page.
+void Simplified57(benchmark::State& state, bool pdf) {
+  Componentes c;
+  c.nfe.NotasFiscais().LoadFromString(NotaComItens(57));
+  const TNFe& nota = c.nfe.NotasFiscais()[0].NFe;
+  for (auto _ : state) Gerar<TfrlDANFeRLSimplificado>(nota, c.danfe, pdf, "57-itens-bobina.pdf");
+}
+
+void BM_Simplified57ItemsLayout(benchmark::State& state) { Simplified57(state, false); }
+BENCHMARK(BM_Simplified57ItemsLayout)->Unit(benchmark::kMillisecond);
+
+void BM_Simplified57ItemsPdf(benchmark::State& state) { Simplified57(state, true); }
+BENCHMARK(BM_Simplified57ItemsPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

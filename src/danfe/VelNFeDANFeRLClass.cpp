@@ -128,6 +128,16 @@ std::string TfrlDANFeRL::ProtocoloComData(const TProcNFe& AProc) {
   return texto;
 }
 
+TfrlDANFeRL::TPagamentoFatura TfrlDANFeRL::PagamentoFatura(TnfeIndicadorPagamento AIndPag) {
+  switch (AIndPag) {
+    case TnfeIndicadorPagamento::ipVista: return {"PAGAMENTO A VISTA", false};
+    case TnfeIndicadorPagamento::ipPrazo: return {"PAGAMENTO A PRAZO", false};
+    case TnfeIndicadorPagamento::ipOutras: return {"OUTROS", true};
+    case TnfeIndicadorPagamento::ipNenhum: break;
+  }
+  return {"", true};
+}
+
 std::string TfrlDANFeRL::PalavrasChavePDF(const TNFe& ANFe) {
   return "Número:" + NumeroAgrupado(ANFe.Ide.nNF) +
          "; Data de emissão: " + FormatDateBr(ANFe.Ide.dEmi) +

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/nfeConversao.h"
 #include "report/PdfExport.h"
 #include "report/Report.h"
 
@@ -65,6 +66,15 @@ class TfrlDANFeRL {
   // The protocol of a note as the layouts print it: number, blank, reception
   // date-time (left out when absent).
   static std::string ProtocoloComData(const TProcNFe& AProc);
+  // The payment kind of the invoice line of a note before layout 4.00, by
+  // Ide.indPag: "PAGAMENTO A VISTA", "PAGAMENTO A PRAZO", "OUTROS", or ""
+  // without an indication (never a design's sample text); soComFatura when
+  // the line then prints only to carry an invoice number (ipOutras, ipNenhum).
+  struct TPagamentoFatura {
+    std::string texto;
+    bool soComFatura = false;
+  };
+  static TPagamentoFatura PagamentoFatura(TnfeIndicadorPagamento AIndPag);
 
   // The control named `nome` anywhere in the form (or in `onde`), of type T.
   // A missing name or another type throws std::logic_error: the names are

@@ -374,22 +374,10 @@ void TfrlDANFeRLSimplificado::AdicionarFaturaReal() {
   Band& banda = *rlbFaturaReal;
   Memo& pagamento = Ctl<Memo>(banda, "RlbDadoPagamento");
 
-  banda.SetVisible(exibe);
   if (fpNFe->infNFe.Versao() < 4.0) {
-    switch (fpNFe->Ide.indPag) {
-      case TnfeIndicadorPagamento::ipVista: pagamento.SetText("PAGAMENTO A VISTA"); break;
-      case TnfeIndicadorPagamento::ipPrazo: pagamento.SetText("PAGAMENTO A PRAZO"); break;
-      case TnfeIndicadorPagamento::ipOutras:
-        pagamento.SetText("OUTROS");
-        banda.SetVisible(exibe && temFatura);
-        break;
-      case TnfeIndicadorPagamento::ipNenhum:
-        // Nothing to say about the payment: the line prints only to carry an
-        // invoice number, never with the design's sample text.
-        pagamento.SetText("");
-        banda.SetVisible(exibe && temFatura);
-        break;
-    }
+    const TPagamentoFatura tipo = PagamentoFatura(fpNFe->Ide.indPag);
+    pagamento.SetText(tipo.texto);
+    banda.SetVisible(exibe && (temFatura || !tipo.soComFatura));
   } else {
     pagamento.SetText("Fatura");
     banda.SetVisible(exibe && temFatura);
