@@ -2,7 +2,9 @@
 // one typical note (a real sample of 15 items), also with the reading of its
 // file, and pages per second for a note of 990 items, laid out only and laid
 // out and written to PDF. Each iteration creates a fresh portrait form, as
-// the driver does per note.
+// the driver does per note. The simplified (roll) layout: the typical note's
+// PDF, and a note of 57 items (one page about 70 cm long) laid out only and
+// written to PDF.
 //   build/danfe_bench [--benchmark_filter=...] [--keep=FOLDER]
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 
 #include "danfe/VelNFeDANFeRL.h"
 #include "danfe/VelNFeDANFeRLRetrato.h"
+#include "danfe/VelNFeDANFeRLSimplificado.h"
 #include "nfe/VelNFe.h"
 
 namespace {
@@ -90,8 +93,9 @@ struct Componentes {
   }
 };
 
-void BM_TypicalNotePdf(benchmark::State& state) {
+void TypicalNotePdf(benchmark::State& state, TnfeTipoImpressao tipo) {
   Componentes c;
+  c.danfe.SetTipoDANFE(tipo);
   if (!c.nfe.NotasFiscais().LoadFromFile(VELMORA_SAMPLES_DIR
                                          "/v200-nfeproc-15-itens-3-volumes.xml")) {
     state.SkipWithError("sample not found");
@@ -100,6 +104,8 @@ void BM_TypicalNotePdf(benchmark::State& state) {
   const TNFe& nota = c.nfe.NotasFiscais()[0].NFe;
   for (auto _ : state) c.danfe.ImprimirDANFEPDF(&nota);
 }
+
+void BM_TypicalNotePdf(benchmark::State& state) { TypicalNotePdf(state, TnfeTipoImpressao::tiRetrato); }
 BENCHMARK(BM_TypicalNotePdf)->Unit(benchmark::kMillisecond);
 
 // The whole way from the file: reading the typical note, laying it out and
@@ -116,26 +122,32 @@ void BM_TypicalNoteLoadAndPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalNoteLoadAndPdf)->Unit(benchmark::kMillisecond);
 
+// Lays a note out on a fresh form of TForm, as the driver does per note;
+// `pdf` also writes the pages to `arquivo` (with the PDF's width
+// correction). Returns the number of pages.
+template <class TForm>
+int Gerar(const TNFe& nota, TVelNFeDANFeRL& danfe, bool pdf, const char* arquivo) {
+  TForm form;
+  form.fpNFe = &nota;
+  form.fpDANFe = &danfe;
+  if (pdf) {
+    form.fpAuxDiferencaPDF = 10;
+    form.RLPDFFilter1.fileName = Folder() + "/" + arquivo;
+    form.RLPDFFilter1.ExportReport(form.RLNFe);
+  } else {
+    form.RLNFe.Prepare();
+  }
+  return form.RLNFe.Prepared().PageCount();
+}
+
 // Pages per second of the 990-item note, each iteration with a fresh form;
-// `pdf` also writes the pages (with the PDF's width correction).
+// `pdf` also writes the pages.
 void Pages990(benchmark::State& state, bool pdf) {
   Componentes c;
   c.nfe.NotasFiscais().LoadFromString(NotaComItens(990));
   const TNFe& nota = c.nfe.NotasFiscais()[0].NFe;
   int pages = 0;
-  for (auto _ : state) {
-    TfrlDANFeRLRetrato form;
-    form.fpNFe = &nota;
-    form.fpDANFe = &c.danfe;
-    if (pdf) {
-      form.fpAuxDiferencaPDF = 10;
-      form.RLPDFFilter1.fileName = Folder() + "/990-itens.pdf";
-      form.RLPDFFilter1.ExportReport(form.RLNFe);
-    } else {
-      form.RLNFe.Prepare();
-    }
-    pages += form.RLNFe.Prepared().PageCount();
-  }
+  for (auto _ : state) pages += Gerar<TfrlDANFeRLRetrato>(nota, c.danfe, pdf, "990-itens.pdf");
   state.counters["pages"] = pages / static_cast<double>(state.iterations());
   state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
 }
@@ -145,6 +157,26 @@ BENCHMARK(BM_990ItemsLayout)->Unit(benchmark::kMillisecond);
 
 void BM_990ItemsPdf(benchmark::State& state) { Pages990(state, true); }
 BENCHMARK(BM_990ItemsPdf)->Unit(benchmark::kMillisecond);
+
+void BM_SimplifiedTypicalNotePdf(benchmark::State& state) {
+  TypicalNotePdf(state, TnfeTipoImpressao::tiSimplificado);
+}
+BENCHMARK(BM_SimplifiedTypicalNotePdf)->Unit(benchmark::kMillisecond);
+
+// The 57-item note on the roll, each iteration with a fresh form; `pdf`
+// also writes its one long page.
+void Simplified57(benchmark::State& state, bool pdf) {
+  Componentes c;
+  c.nfe.NotasFiscais().LoadFromString(NotaComItens(57));
+  const TNFe& nota = c.nfe.NotasFiscais()[0].NFe;
+  for (auto _ : state) Gerar<TfrlDANFeRLSimplificado>(nota, c.danfe, pdf, "57-itens-bobina.pdf");
+}
+
+void BM_Simplified57ItemsLayout(benchmark::State& state) { Simplified57(state, false); }
+BENCHMARK(BM_Simplified57ItemsLayout)->Unit(benchmark::kMillisecond);
+
+void BM_Simplified57ItemsPdf(benchmark::State& state) { Simplified57(state, true); }
+BENCHMARK(BM_Simplified57ItemsPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "danfe/VelNFeDANFeRLClass.h"
 #include "danfe/VelNFeDANFeRLRetrato.h"
+#include "danfe/VelNFeDANFeRLSimplificado.h"
 #include "document/nfeNFe.h"
 #include "nfe/VelNFe.h"
 #include "util/VelUtil.h"
@@ -12,12 +13,13 @@ namespace velmora {
 
 namespace {
 
-// The form class of a layout setting. The landscape and simplified layouts
-// print in portrait until they have forms of their own.
+// The form class of a layout setting. The landscape layout prints in
+// portrait until it has a form of its own.
 TfrlDANFeRL::TFabricaForm FabricaDoLayout(TnfeTipoImpressao ATipo) {
   switch (ATipo) {
-    case TnfeTipoImpressao::tiPaisagem:
     case TnfeTipoImpressao::tiSimplificado:
+      return TfrlDANFeRL::Fabrica<TfrlDANFeRLSimplificado>();
+    case TnfeTipoImpressao::tiPaisagem:
     default:
       return TfrlDANFeRL::Fabrica<TfrlDANFeRLRetrato>();
   }
@@ -41,7 +43,7 @@ void TVelNFeDANFeRL::SetTipoDANFE(TnfeTipoImpressao AValue) {
 }
 
 bool TVelNFeDANFeRL::LayoutDisponivel(TnfeTipoImpressao ATipo) {
-  return ATipo == TnfeTipoImpressao::tiRetrato;
+  return ATipo == TnfeTipoImpressao::tiRetrato || ATipo == TnfeTipoImpressao::tiSimplificado;
 }
 
 void TVelNFeDANFeRL::ImprimirDANFE(const TNFe* ANFe) {

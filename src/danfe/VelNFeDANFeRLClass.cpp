@@ -122,6 +122,22 @@ std::string TfrlDANFeRL::TituloPDF(const TNFe& ANFe) {
   return "DANFE - Nota fiscal nº " + NumeroAgrupado(ANFe.Ide.nNF);
 }
 
+std::string TfrlDANFeRL::ProtocoloComData(const TProcNFe& AProc) {
+  std::string texto = AProc.nProt + " ";
+  if (AProc.dhRecbto != 0) texto += FormatDateTimeBr(AProc.dhRecbto);
+  return texto;
+}
+
+TfrlDANFeRL::TPagamentoFatura TfrlDANFeRL::PagamentoFatura(TnfeIndicadorPagamento AIndPag) {
+  switch (AIndPag) {
+    case TnfeIndicadorPagamento::ipVista: return {"PAGAMENTO A VISTA", false};
+    case TnfeIndicadorPagamento::ipPrazo: return {"PAGAMENTO A PRAZO", false};
+    case TnfeIndicadorPagamento::ipOutras: return {"OUTROS", true};
+    case TnfeIndicadorPagamento::ipNenhum: break;
+  }
+  return {"", true};
+}
+
 std::string TfrlDANFeRL::PalavrasChavePDF(const TNFe& ANFe) {
   return "Número:" + NumeroAgrupado(ANFe.Ide.nNF) +
          "; Data de emissão: " + FormatDateBr(ANFe.Ide.dEmi) +

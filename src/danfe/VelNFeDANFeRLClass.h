@@ -9,9 +9,12 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "document/nfeConversao.h"
 #include "report/PdfExport.h"
 #include "report/Report.h"
 #include "util/VelTypes.h"
@@ -19,6 +22,7 @@
 namespace velmora {
 
 class TNFe;
+class TProcNFe;
 class TVelNFeDANFeRL;
 
 class TfrlDANFeRL {
@@ -60,6 +64,32 @@ class TfrlDANFeRL {
   static std::string TituloPDF(const TNFe& ANFe);
   // The PDF keywords: number, issue date, recipient, its document and the total.
   static std::string PalavrasChavePDF(const TNFe& ANFe);
+  // The protocol of a note as the layouts print it: number, blank, reception
+  // date-time (left out when absent).
+  static std::string ProtocoloComData(const TProcNFe& AProc);
+  // The payment kind of the invoice line of a note before layout 4.00, by
+  // Ide.indPag: "PAGAMENTO A VISTA", "PAGAMENTO A PRAZO", "OUTROS", or ""
+  // without an indication (never a design's sample text); soComFatura when
+  // the line then prints only to carry an invoice number (ipOutras, ipNenhum).
+  struct TPagamentoFatura {
+    std::string texto;
+    bool soComFatura = false;
+  };
+  static TPagamentoFatura PagamentoFatura(TnfeIndicadorPagamento AIndPag);
+
+  // The control named `nome` anywhere in the form (or in `onde`), of type T.
+  // A missing name or another type throws std::logic_error: the names are
+  // the design's, so that is a fault of the code, not of the note.
+  template <class T = report::Control>
+  T& Ctl(std::string_view nome) const {
+    return Ctl<T>(RLNFe, nome);
+  }
+  template <class T = report::Control>
+  static T& Ctl(const report::Container& onde, std::string_view nome) {
+    T* c = dynamic_cast<T*>(onde.Find(nome));
+    if (!c) throw std::logic_error("DANFE: controle não encontrado: " + std::string(nome));
+    return *c;
+  }
 
   // Rescales the form by the factor: the report's font and every control's
   // position, size and own font.

@@ -19,7 +19,6 @@
 #pragma once
 
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -33,20 +32,6 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
  public:
   TfrlDANFeRLRetrato();
   ~TfrlDANFeRLRetrato() override;
-
-  // The control named `nome` anywhere in the form (or in `onde`), of type T.
-  // A missing name or another type throws std::logic_error: the names are
-  // the design's, so that is a fault of the code, not of the note.
-  template <class T = report::Control>
-  T& Ctl(std::string_view nome) const {
-    return Ctl<T>(RLNFe, nome);
-  }
-  template <class T = report::Control>
-  static T& Ctl(const report::Container& onde, std::string_view nome) {
-    T* c = dynamic_cast<T*>(onde.Find(nome));
-    if (!c) throw std::logic_error("DANFE: controle não encontrado: " + std::string(nome));
-    return *c;
-  }
 
   // ---- bands, in print order (owned by RLNFe)
 

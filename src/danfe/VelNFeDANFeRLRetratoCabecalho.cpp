@@ -179,14 +179,6 @@ void PosicionarApos(Container& pai, const Control& a, const Control& b) {
   pai.MoveChild(a, de < ib ? ib : ib + 1);
 }
 
-// The protocol value of an authorized note: number, blank, reception date-time
-// (left out when absent).
-std::string ProtocoloComData(const TProcNFe& proc) {
-  std::string texto = proc.nProt + " ";
-  if (proc.dhRecbto != 0) texto += FormatDateTimeBr(proc.dhRecbto);
-  return texto;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- controls

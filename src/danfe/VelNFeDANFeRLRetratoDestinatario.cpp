@@ -506,23 +506,10 @@ void TfrlDANFeRLRetrato::AdicionarFaturaReal() {
   Band& banda = *rlbFaturaReal;
   Label& pagamento = Ctl<Label>(banda, "RlbDadoPagamento");
 
-  banda.SetVisible(exibe);
   if (fpNFe->infNFe.Versao() < 4.0) {
-    switch (fpNFe->Ide.indPag) {
-      case TnfeIndicadorPagamento::ipVista: pagamento.SetText("PAGAMENTO A VISTA"); break;
-      case TnfeIndicadorPagamento::ipPrazo: pagamento.SetText("PAGAMENTO A PRAZO"); break;
-      case TnfeIndicadorPagamento::ipOutras:
-        pagamento.SetText("OUTROS");
-        banda.SetVisible(exibe && temFatura);
-        break;
-      case TnfeIndicadorPagamento::ipNenhum:
-        // No payment indication: nothing to say about the payment, so the
-        // line prints only to carry an invoice number (never the design's
-        // sample text).
-        pagamento.SetText("");
-        banda.SetVisible(exibe && temFatura);
-        break;
-    }
+    const TPagamentoFatura tipo = PagamentoFatura(fpNFe->Ide.indPag);
+    pagamento.SetText(tipo.texto);
+    banda.SetVisible(exibe && (temFatura || !tipo.soComFatura));
   } else {
     Ctl<Label>(banda, "RLLabelPag").SetText("");
     pagamento.SetText("DADOS DA FATURA");

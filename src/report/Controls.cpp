@@ -506,11 +506,18 @@ void Barcode::AdjustSize() {
   if (autoSize_ && !modules_.empty()) ResizeKeepingAnchor(CeilUnits(ContentWidth()), alignment_);
 }
 
+double Barcode::PrintedModuleWidth() const {
+  if (autoSize_ || modules_.empty() || ContentWidth() <= Width()) return moduleWidth_;
+  return std::max(0.0, Width() - 2 * MmToUnits(marginMm_)) / static_cast<double>(modules_.size());
+}
+
 void Barcode::Render(RenderContext& context, PointF origin) const {
   RectF box = BoxAt(origin);
   RenderFrame(context, box);
   if (modules_.empty()) return;
-  double x0 = AlignedX(box, ContentWidth(), alignment_) + MmToUnits(marginMm_);
+  const double module = PrintedModuleWidth();
+  const double margin = MmToUnits(marginMm_);
+  double x0 = AlignedX(box, static_cast<double>(modules_.size()) * module + 2 * margin, alignment_) + margin;
   for (std::size_t i = 0; i < modules_.size();) {
     if (!modules_[i]) {
       ++i;
@@ -519,8 +526,8 @@ void Barcode::Render(RenderContext& context, PointF origin) const {
     std::size_t run = i;
     while (run < modules_.size() && modules_[run]) ++run;
     context.items.emplace_back(BarItem{
-        RectF{x0 + static_cast<double>(i) * moduleWidth_, box.y,
-              static_cast<double>(run - i) * moduleWidth_, box.height},
+        RectF{x0 + static_cast<double>(i) * module, box.y, static_cast<double>(run - i) * module,
+              box.height},
         barColor_});
     i = run;
   }

@@ -375,7 +375,9 @@ class Image : public Control {
 // digits). Each module is ModuleWidth units wide (1 by default), with a quiet
 // margin of MarginMm millimetres (1 by default) on the left and on the right;
 // bars fill the box's height. Auto-sized (the default), the width follows the
-// content keeping the anchor of its alignment (centre by default).
+// content keeping the anchor of its alignment (centre by default). A fixed
+// bar code whose content is wider than its box narrows its modules so that
+// margins and bars fill the box exactly.
 class Barcode : public Control {
  public:
   explicit Barcode(std::string name);
@@ -398,6 +400,8 @@ class Barcode : public Control {
   const std::vector<bool>& Modules() const { return modules_; }
   // Margins and modules, in units.
   double ContentWidth() const;
+  // The module width the bars print with (see above).
+  double PrintedModuleWidth() const;
 
   void AdjustSize() override;
   bool WidthFollowsContent() const override { return autoSize_; }

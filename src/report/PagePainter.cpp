@@ -239,11 +239,13 @@ bool IsA4Sheet(SizeF mm) {
 
 QPageLayout PageLayoutFor(const Page& page) {
   // A4 by name: a printer left to its default takes the locale's paper (Letter).
+  // Any other size exactly as the page is: Qt would otherwise round a size
+  // near a standard one to it (a roll page 90 x 127.4 mm to JIS B7, 91 x 128).
   QPageSize size = IsA4Sheet(page.sizeMm)
                        ? QPageSize(QPageSize::A4)
                        : QPageSize(page.landscape ? QSizeF(page.sizeMm.height, page.sizeMm.width)
                                                   : QSizeF(page.sizeMm.width, page.sizeMm.height),
-                                   QPageSize::Millimeter);
+                                   QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
   return QPageLayout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                      QMarginsF(0, 0, 0, 0));
 }

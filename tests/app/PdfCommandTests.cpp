@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -138,6 +139,25 @@ TEST_F(PdfCommand, LogoOptionPutsThePictureOnThePage) {
       << err_.str();
   EXPECT_FALSE(TemImagem(semLogo + "/" + ChaveDoc(71) + "-nfe.pdf"));
   EXPECT_TRUE(TemImagem(comLogo + "/" + ChaveDoc(71) + "-nfe.pdf"));
+}
+
+// --tipo simplificado: one page per note, 90 mm (255.1 points) wide and as
+// long as its items ask.
+TEST_F(PdfCommand, SimplifiedLayoutWritesOnePageOfTheRoll) {
+  const std::string nota = Arquivo("nota.xml", DocumentoNFe({.nNF = 72, .itens = 40}));
+  const std::string saida = (pasta_ / "rolo").string();
+  ASSERT_EQ(Rodar({"--pdf", QString::fromStdString(saida), "--tipo", "simplificado",
+                   QString::fromStdString(nota)}),
+            0)
+      << err_.str();
+  std::ifstream in(saida + "/" + ChaveDoc(72) + "-nfe.pdf", std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::regex pagina(R"(/Type\s*/Page(?!s))"), caixa(R"(/MediaBox\s*\[\s*0 0 ([0-9.]+) ([0-9.]+))");
+  EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), pagina), std::sregex_iterator()), 1);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(pdf, m, caixa));
+  EXPECT_NEAR(std::stod(m[1]), 90 * 72 / 25.4, 1);
+  EXPECT_GT(std::stod(m[2]), 842);  // longer than an A4 sheet
 }
 
 }  // namespace

@@ -296,10 +296,9 @@ TEST_F(Driver, PrintsTheCollectionAndMarksCancelledPrints) {
   EXPECT_FALSE(danfe_.Cancelada);
 }
 
-TEST_F(Driver, LandscapeAndSimplifiedPrintInPortraitForNow) {
+TEST_F(Driver, LandscapePrintsInPortraitForNow) {
   Carregar({{.nNF = 7}});
-  for (TnfeTipoImpressao tipo :
-       {TnfeTipoImpressao::tiPaisagem, TnfeTipoImpressao::tiSimplificado}) {
+  for (TnfeTipoImpressao tipo : {TnfeTipoImpressao::tiPaisagem}) {
     danfe_.SetTipoDANFE(tipo);
     bool retrato = false;
     report::Hooks().preview = [&](report::Report& r, report::PreparedReport& job,
@@ -310,6 +309,28 @@ TEST_F(Driver, LandscapeAndSimplifiedPrintInPortraitForNow) {
     danfe_.ImprimirDANFE();
     EXPECT_TRUE(retrato);
   }
+}
+
+// Each note of the job on one page of the roll, 90 mm wide.
+TEST_F(Driver, SimplifiedPrintsEachNoteOnOnePageOfTheRoll) {
+  Carregar({{.nNF = 7, .itens = 1}, {.nNF = 8, .itens = 30}});
+  danfe_.SetTipoDANFE(TnfeTipoImpressao::tiSimplificado);
+  ASSERT_TRUE(TVelNFeDANFeRL::LayoutDisponivel(TnfeTipoImpressao::tiSimplificado));
+  std::vector<std::string> titulos;
+  std::vector<double> larguras, alturas;
+  report::Hooks().preview = [&](report::Report& r, report::PreparedReport& job,
+                                const report::PdfExport*) {
+    for (report::Report* rel = &r; rel; rel = rel->NextReport()) titulos.push_back(rel->Title());
+    for (const report::Page& p : job.pages) {
+      larguras.push_back(p.sizeMm.width);
+      alturas.push_back(p.sizeMm.height);
+    }
+  };
+  danfe_.ImprimirDANFE();
+  EXPECT_EQ(titulos, (std::vector<std::string>{"NF-e: 000.000.007", "NF-e: 000.000.008"}));
+  EXPECT_EQ(larguras, (std::vector<double>{90, 90}));
+  ASSERT_EQ(alturas.size(), 2u);
+  EXPECT_GT(alturas[1], alturas[0] + 29 * 8);  // 29 more items, each over 8 mm
 }
 
 TEST_F(Driver, AlterarEscalaPadraoRescalesTheForm) {

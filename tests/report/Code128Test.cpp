@@ -103,5 +103,37 @@ TEST(Code128, BarcodeControlDrawsOneUnitModulesBetween1mmMargins) {
   EXPECT_EQ(bars.front().height, 35);
 }
 
+// A fixed box keeps its width: the modules narrow to fit a box smaller than
+// the content (never outside it) and stay one unit wide, centred, in a larger one.
+TEST(Code128, FixedBarcodeFitsItsModulesToItsBox) {
+  const std::string key = testing::kSampleKey;  // 277 modules
+  const double margin = MmToUnits(1);
+  struct Case {
+    int width;
+    double module, firstBar;  // first bar's x relative to the box's left edge
+  };
+  for (const Case& c : {Case{260, (260 - 2 * margin) / 277, margin},
+                        Case{300, 1.0, (300 - 277) / 2.0}}) {
+    SCOPED_TRACE(c.width);
+    auto report = testing::FakeReport();
+    Barcode& code = report->Add<Band>("band").Add<Barcode>("key");
+    code.SetAutoSize(false);
+    code.SetBounds(10, 3, c.width, 34);
+    code.SetText(key);
+    EXPECT_EQ(code.Width(), c.width);
+    EXPECT_NEAR(code.PrintedModuleWidth(), c.module, 1e-9);
+
+    const PreparedReport& job = report->Prepare();
+    std::vector<RectF> bars;
+    for (const Primitive& item : job.pages[0].items)
+      if (auto* bar = std::get_if<BarItem>(&item)) bars.push_back(bar->rect);
+    ASSERT_FALSE(bars.empty());
+    const double left = 10;  // the band starts at the page's corner (no margins)
+    EXPECT_NEAR(bars.front().x, left + c.firstBar, 1e-9);
+    EXPECT_NEAR(bars.back().Right(), left + c.firstBar + 277 * c.module, 1e-9);
+    EXPECT_LE(bars.back().Right(), left + c.width - margin + 1e-9);
+  }
+}
+
 }  // namespace
 }  // namespace velmora::report

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPen>
 
@@ -149,6 +151,31 @@ TEST(PagePainter, DrawsWhatTheStraightforwardReplayDraws) {
   EXPECT_LE(DifferentPixels(fast, reference), 20);
   // And the picture is not blank: text, bars and lines are there.
   EXPECT_GT(DifferentPixels(fast, Render(Page{page.size, {}, false, 0, 0, {}}, true)), 3000);
+}
+
+// The paper handed to printers and the PDF writer: A4 by name, any other
+// page exactly its own size, never rounded to a standard paper near it.
+TEST(PagePainter, PaperIsThePageSizeExactly) {
+  struct Case {
+    SizeF mm;
+    bool landscape;
+    QPageSize::PageSizeId id;
+  };
+  for (const Case& c : {Case{{210, 297}, false, QPageSize::A4}, Case{{297, 210}, true, QPageSize::A4},
+                        Case{{90, 127.37}, false, QPageSize::Custom},  // near JIS B7 (91 x 128)
+                        Case{{90, 204.6}, false, QPageSize::Custom},   // near Envelope Chou 4
+                        Case{{90, 1500.25}, false, QPageSize::Custom}}) {
+    SCOPED_TRACE(c.mm.height);
+    Page page;
+    page.sizeMm = c.mm;
+    page.landscape = c.landscape;
+    QPageLayout layout = PageLayoutFor(page);
+    EXPECT_EQ(layout.pageSize().id(), c.id);
+    EXPECT_EQ(layout.orientation(), c.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QSizeF paper = layout.fullRect(QPageLayout::Millimeter).size();
+    EXPECT_NEAR(paper.width(), c.mm.width, 0.01);
+    EXPECT_NEAR(paper.height(), c.mm.height, 0.01);
+  }
 }
 
 }  // namespace
