@@ -124,7 +124,7 @@ TEST_F(PdfCommand, DanfeOptionsAreCheckedFirst) {
 TEST_F(PdfCommand, LogoOptionPutsThePictureOnThePage) {
   const std::string nota = Arquivo("nota.xml", DocumentoNFe({.nNF = 71}));
   const std::string logo = (pasta_ / "logo.png").string();
-  fs::copy_file(VELMORA_SOURCE_DIR "/src/app/resources/icons/velmora.png", logo);
+  fs::copy_file(VELMORA_SOURCE_DIR "/src/app/resources/icons/hicolor/256x256/apps/velmora.png", logo);
   const auto TemImagem = [](const std::string& caminho) {
     std::ifstream in(caminho, std::ios::binary);
     const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
