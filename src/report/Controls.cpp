@@ -498,8 +498,21 @@ void Barcode::SetModuleWidth(double units) {
   AdjustSize();
 }
 
+void Barcode::SetMaxWidth(double units) {
+  maxWidth_ = units;
+  AdjustSize();
+}
+
+double Barcode::DrawnModuleWidth() const {
+  const double margens = 2 * MmToUnits(marginMm_);
+  const double modulos = static_cast<double>(modules_.size());
+  if (maxWidth_ <= 0 || modulos == 0 || modulos * moduleWidth_ + margens <= maxWidth_)
+    return moduleWidth_;
+  return std::max(0.0, (maxWidth_ - margens) / modulos);
+}
+
 double Barcode::ContentWidth() const {
-  return static_cast<double>(modules_.size()) * moduleWidth_ + 2 * MmToUnits(marginMm_);
+  return static_cast<double>(modules_.size()) * DrawnModuleWidth() + 2 * MmToUnits(marginMm_);
 }
 
 void Barcode::AdjustSize() {
@@ -510,6 +523,7 @@ void Barcode::Render(RenderContext& context, PointF origin) const {
   RectF box = BoxAt(origin);
   RenderFrame(context, box);
   if (modules_.empty()) return;
+  const double modulo = DrawnModuleWidth();
   double x0 = AlignedX(box, ContentWidth(), alignment_) + MmToUnits(marginMm_);
   for (std::size_t i = 0; i < modules_.size();) {
     if (!modules_[i]) {
@@ -519,8 +533,8 @@ void Barcode::Render(RenderContext& context, PointF origin) const {
     std::size_t run = i;
     while (run < modules_.size() && modules_[run]) ++run;
     context.items.emplace_back(BarItem{
-        RectF{x0 + static_cast<double>(i) * moduleWidth_, box.y,
-              static_cast<double>(run - i) * moduleWidth_, box.height},
+        RectF{x0 + static_cast<double>(i) * modulo, box.y,
+              static_cast<double>(run - i) * modulo, box.height},
         barColor_});
     i = run;
   }

@@ -371,11 +371,15 @@ class Image : public Control {
   double opacity_ = 1;
 };
 
-// Code 128 bar code of its text (zint picks the code sets: set C for runs of
-// digits). Each module is ModuleWidth units wide (1 by default), with a quiet
-// margin of MarginMm millimetres (1 by default) on the left and on the right;
-// bars fill the box's height. Auto-sized (the default), the width follows the
-// content keeping the anchor of its alignment (centre by default).
+// Code 128 bar code of its text (code sets as Code128Symbols chooses them:
+// set C for pairs of digits, set A for letters). Each module is ModuleWidth
+// units wide (1 by default), with a quiet margin of MarginMm millimetres (1
+// by default) on the left and on the right; bars fill the box's height.
+// With a MaxWidth above 0 the modules narrow, when they must, so that
+// modules and margins take no more than MaxWidth units (a longer symbol,
+// such as a key with letters, stays inside its box). Auto-sized (the
+// default), the width follows the content keeping the anchor of its
+// alignment (centre by default).
 class Barcode : public Control {
  public:
   explicit Barcode(std::string name);
@@ -390,6 +394,10 @@ class Barcode : public Control {
   void SetMarginMm(double mm);
   double ModuleWidth() const { return moduleWidth_; }
   void SetModuleWidth(double units);
+  double MaxWidth() const { return maxWidth_; }
+  void SetMaxWidth(double units);
+  // The width each module is drawn with: ModuleWidth, or less under MaxWidth.
+  double DrawnModuleWidth() const;
   Color BarColor() const { return barColor_; }
   void SetBarColor(Color color) { barColor_ = color; }
 
@@ -411,6 +419,7 @@ class Barcode : public Control {
   bool autoSize_ = true;
   double marginMm_ = 1.0;
   double moduleWidth_ = 1.0;
+  double maxWidth_ = 0;  // 0: no limit
   Color barColor_ = kBlack;
 };
 
