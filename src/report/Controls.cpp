@@ -504,11 +504,17 @@ void Barcode::SetMaxWidth(double units) {
 }
 
 double Barcode::DrawnModuleWidth() const {
+  // The quiet zone a scanner needs on each side of the bars, in modules.
+  constexpr double kQuietModules = 10;
   const double margens = 2 * MmToUnits(marginMm_);
   const double modulos = static_cast<double>(modules_.size());
   if (maxWidth_ <= 0 || modulos == 0 || modulos * moduleWidth_ + margens <= maxWidth_)
     return moduleWidth_;
-  return std::max(0.0, (maxWidth_ - margens) / modulos);
+  // Narrowed so that the bars keep their margins and, around them inside
+  // MaxWidth, the quiet zone too: a frame line just beyond the margins would
+  // otherwise read as a bar.
+  return std::max(0.0, std::min((maxWidth_ - margens) / modulos,
+                                maxWidth_ / (modulos + 2 * kQuietModules)));
 }
 
 double Barcode::ContentWidth() const {

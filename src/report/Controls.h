@@ -375,9 +375,11 @@ class Image : public Control {
 // set C for pairs of digits, set A for letters). Each module is ModuleWidth
 // units wide (1 by default), with a quiet margin of MarginMm millimetres (1
 // by default) on the left and on the right; bars fill the box's height.
-// With a MaxWidth above 0 the modules narrow, when they must, so that
-// modules and margins take no more than MaxWidth units (a longer symbol,
-// such as a key with letters, stays inside its box). Auto-sized (the
+// MaxWidth, when above 0, is the width the symbol may take with its quiet
+// zones: a symbol whose modules and margins fit keeps its modules; a longer
+// one (a key with letters) narrows its modules until the margins and a quiet
+// zone of 10 modules on each side (the symbology's minimum) fit too, so it
+// stays inside its box and scans even next to the box's lines. Auto-sized (the
 // default), the width follows the content keeping the anchor of its
 // alignment (centre by default).
 class Barcode : public Control {

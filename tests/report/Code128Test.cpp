@@ -136,25 +136,33 @@ TEST(Code128, BarcodeControlDrawsOneUnitModulesBetween1mmMargins) {
   EXPECT_EQ(bars.front().height, 35);
 }
 
-// Under a maximum width a longer symbol narrows its modules to fit, margins
-// kept; a symbol that fits keeps 1-unit modules.
+// Under a maximum width a longer symbol narrows its modules to fit with its
+// margins and a quiet zone of 10 modules a side; a symbol that fits with
+// its margins keeps 1-unit modules.
 TEST(Code128, MaximumWidthNarrowsTheModules) {
-  const double margin = MmToUnits(1);
-  struct Case { const char* data; double maxWidth; double module; };
+  struct Case { const char* data; double maxWidth; double module; double marginMm = 1; };
   const Case cases[] = {
       {"35240512345678000195550010000012341234567897", 309, 1.0},  // 277 modules fit
-      {"35261012ABC34501DE35550010000001231123456784", 309, (309 - 2 * margin) / 354},
+      {"35240512345678000195550010000012341234567897", 285, 1.0},  // with 1 mm margins only
+      {"35261012ABC34501DE35550010000001231123456784", 309, 309.0 / (354 + 20)},
+      // Margins wider than the quiet zone leave less room than it needs.
+      {"35261012ABC34501DE35550010000001231123456784", 309, (309 - 2 * MmToUnits(5)) / 354, 5},
       {"35261012ABC34501DE35550010000001231123456784", 0, 1.0},  // no limit
   };
   for (const Case& c : cases) {
+    const double margin = MmToUnits(c.marginMm);
     auto report = testing::FakeReport();
     Barcode& code = report->Add<Band>("band").Add<Barcode>("key");
     code.SetBounds(430, 5, 132, 40);
+    code.SetMarginMm(c.marginMm);
     code.SetMaxWidth(c.maxWidth);
     code.SetText(c.data);
     EXPECT_NEAR(code.DrawnModuleWidth(), c.module, 1e-9) << c.data;
     if (c.maxWidth > 0) {
       EXPECT_LE(code.ContentWidth(), c.maxWidth + 1e-9) << c.data;
+      if (c.module < 1) {
+        EXPECT_GE((c.maxWidth - code.Modules().size() * c.module) / 2, 10 * c.module - 1e-9) << c.data;
+      }
     }
 
     const PreparedReport& job = report->Prepare();
