@@ -89,6 +89,21 @@ TEST(TNFeRReforma, NoteWithoutTheGroupsLeavesThemAbsent) {
   EXPECT_EQ(nfe.Det[0].Imposto.IS.CSTIS, "");  // ISSQN is not IS
 }
 
+// An individual micro-entrepreneur (CRT 4) is its own regime, with the
+// Simples Nacional ICMS codes.
+TEST(TNFeRReforma, MeiIsItsOwnRegime) {
+  TNFe nfe;
+  TNFeR leitor(nfe);
+  leitor.Leitor.CarregarArquivo(std::string(VELMORA_FIXTURES_DIR) + "/nfe-mei.xml");
+  ASSERT_TRUE(leitor.LerXml());
+  EXPECT_EQ(nfe.Emit.CRT, TnfeCRT::crtMEI);
+  EXPECT_TRUE(CRTUsaCSOSN(nfe.Emit.CRT));
+  ASSERT_EQ(nfe.Det.Count(), 1);
+  EXPECT_EQ(nfe.Det[0].Imposto.ICMS.CSOSN, TnfeCSOSNIcms::csosn102);
+  for (TnfeCRT crt : {TnfeCRT::crtSimplesExcessoReceita, TnfeCRT::crtRegimeNormal})
+    EXPECT_FALSE(CRTUsaCSOSN(crt));
+}
+
 // An event file and an nfeProc carrying an event: every retEvento, with the
 // fields of its infEvento (not those of the request's evento).
 TEST(LerRetEventos, ReadsEveryRegisteredEvent) {
