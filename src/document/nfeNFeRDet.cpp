@@ -482,30 +482,25 @@ void TNFeR::LerIBSCBS(TIBSCBS& ibscbs) {
   ibscbs.CST = LerTexto(tcStr, "CST");
   ibscbs.cClassTrib = LerTexto(tcStr, "cClassTrib");
 
-  auto lerRed = [this](TgRed& red) {
-    if (!Achou(6, "gRed")) return;
-    red.pRedAliq = LerMoeda(tcDe4, "pRedAliq");
-    red.pAliqEfet = LerMoeda(tcDe4, "pAliqEfet");
-  };
   if (Achou(4, "gIBSCBS")) {
     TgIBSCBS& g = ibscbs.gIBSCBS;
     g.vBC = LerMoeda(tcDe2, "vBC");
     g.vIBS = LerMoeda(tcDe2, "vIBS");
-    if (Achou(5, "gIBSUF")) {
-      g.gIBSUF.pIBSUF = LerMoeda(tcDe4, "pIBSUF");
-      g.gIBSUF.vIBSUF = LerMoeda(tcDe2, "vIBSUF");
-      lerRed(g.gIBSUF.gRed);
-    }
-    if (Achou(5, "gIBSMun")) {
-      g.gIBSMun.pIBSMun = LerMoeda(tcDe4, "pIBSMun");
-      g.gIBSMun.vIBSMun = LerMoeda(tcDe2, "vIBSMun");
-      lerRed(g.gIBSMun.gRed);
-    }
-    if (Achou(5, "gCBS")) {
-      g.gCBS.pCBS = LerMoeda(tcDe4, "pCBS");
-      g.gCBS.vCBS = LerMoeda(tcDe2, "vCBS");
-      lerRed(g.gCBS.gRed);
-    }
+    // The state's IBS, the municipality's IBS and the CBS: each a rate, a
+    // value and the rate's reduction.
+    auto lerAliquota = [this](std::string_view grupo, std::string_view tagAliquota,
+                              Currency& aliquota, std::string_view tagValor, Currency& valor,
+                              TgRed& red) {
+      if (!Achou(5, grupo)) return;
+      aliquota = LerMoeda(tcDe4, tagAliquota);
+      valor = LerMoeda(tcDe2, tagValor);
+      if (!Achou(6, "gRed")) return;
+      red.pRedAliq = LerMoeda(tcDe4, "pRedAliq");
+      red.pAliqEfet = LerMoeda(tcDe4, "pAliqEfet");
+    };
+    lerAliquota("gIBSUF", "pIBSUF", g.gIBSUF.pIBSUF, "vIBSUF", g.gIBSUF.vIBSUF, g.gIBSUF.gRed);
+    lerAliquota("gIBSMun", "pIBSMun", g.gIBSMun.pIBSMun, "vIBSMun", g.gIBSMun.vIBSMun, g.gIBSMun.gRed);
+    lerAliquota("gCBS", "pCBS", g.gCBS.pCBS, "vCBS", g.gCBS.vCBS, g.gCBS.gRed);
   }
   if (Achou(4, "gIBSCBSMono")) {
     ibscbs.gIBSCBSMono.vTotIBSMonoItem = LerMoeda(tcDe2, "vTotIBSMonoItem");
