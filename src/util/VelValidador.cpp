@@ -51,7 +51,8 @@ std::string FormatarCNPJouCPF(std::string_view AValue) {
   const std::string chars = OnlyDigitsAndUpper(AValue);
   const std::string digits = OnlyNumber(chars);
   if (digits.empty()) return {};
-  if (chars.size() != digits.size()) return FormatarCNPJ(chars);  // letters: only a CNPJ has them
+  // Fourteen characters with a letter: an alphanumeric CNPJ (a CPF has none).
+  if (chars.size() == 14 && chars.size() != digits.size()) return FormatarCNPJ(chars);
   return digits.size() == 14 ? FormatarCNPJ(digits) : FormatarCPF(digits);
 }
 

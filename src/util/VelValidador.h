@@ -17,9 +17,10 @@ namespace velmora {
 std::string FormatarCNPJ(std::string_view AValue);
 // Digits only, padded in front to 11 with "0", as 999.999.999-99.
 std::string FormatarCPF(std::string_view AValue);
-// "" for no digits; a value with an upper-case letter -> CNPJ (a CPF has
-// none); otherwise exactly 14 digits -> CNPJ and any other count -> CPF
-// (a 13-digit number gets the CPF mask over its first 11 digits).
+// "" for no digits; 14 digits and upper-case letters with a letter among
+// them -> alphanumeric CNPJ; otherwise by the digits alone: exactly 14 ->
+// CNPJ, any other count -> CPF (a 13-digit number gets the CPF mask over
+// its first 11 digits).
 std::string FormatarCNPJouCPF(std::string_view AValue);
 // Always 99999-999: under 5 digits padded in front to 5; exactly 5 digits are
 // the first part ("12345" -> "12345-000"); otherwise padded in front to 8

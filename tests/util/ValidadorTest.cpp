@@ -95,7 +95,7 @@ TEST(DFeUtilTest, AlphanumericKeysAndCnpjKeepTheirLetters) {
       {"12ABC34501DE35", "12ABC34501DE35", "12.ABC.345/01DE-35"},
       {"12.ABC.345/01DE-35", "12ABC34501DE35", "12.ABC.345/01DE-35"},
       {"ABCDEFGHIJKL80", "80", "AB.CDE.FGH/IJKL-80"},  // a key starts at its first digit
-      {"1ABC", "1ABC", "00.000.000/001A-BC"},           // letters: CNPJ mask, padded in front
+      {"CNPJ1", "1", "000.000.000-01"},  // letters, but no 14 characters: the digits decide
       {"12abc34501de35", "123450135", "001.234.501-35"},  // lower case dropped: a CPF of digits
   };
   for (const Case& c : cases) {
@@ -107,6 +107,7 @@ TEST(DFeUtilTest, AlphanumericKeysAndCnpjKeepTheirLetters) {
   EXPECT_EQ(FormatarChaveAcesso("NFe35261012ABC34501DE35550010000001231123456784"),
             "3526 1012 ABC3 4501 DE35 5500 1000 0001 2311 2345 6784");
   EXPECT_EQ(OnlyDigitsAndUpper("a1-B2 c3.Ç"), "1B23");
+  EXPECT_EQ(FormatarCNPJ("1ABC"), "00.000.000/001A-BC");  // padded in front, letters kept
 }
 
 TEST(ValidadorTest, Modulo11CheckDigits) {
