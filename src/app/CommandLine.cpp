@@ -55,7 +55,8 @@ Opcoes Configurar(QCommandLineParser& parser) {
       QStringLiteral("Lista as NF-e dos arquivos indicados, uma linha por nota, com os campos "
                      "separados por tabulação: chave de acesso, número, série, data de emissão, "
                      "CNPJ/CPF e nome do emitente, CNPJ/CPF e nome do destinatário, valor total, "
-                     "quantidade de itens e situação do protocolo."));
+                     "quantidade de itens e situação do protocolo (ou do evento de cancelamento, "
+                     "quando lido)."));
   parser.addOption(listar);
   QCommandLineOption pdf(
       QStringLiteral("pdf"),

@@ -27,9 +27,11 @@ void EscreverLinha(std::ostream& out, const NotaFiscal& nota) {
   const std::string docDest = !n.Dest.CNPJCPF.empty() ? n.Dest.CNPJCPF : n.Dest.idEstrangeiro;
   std::string total = FormatFloatBr(n.Total.ICMSTot.vNF, "0.00");
   std::replace(total.begin(), total.end(), ',', '.');
+  const int situacao =
+      EventoCancelaNFe(n.EventoCancelamento) ? n.EventoCancelamento.cStat : nota.cStat();
   out << nota.NumID() << '\t' << n.Ide.nNF << '\t' << n.Ide.serie << '\t' << data << '\t'
       << Campo(n.Emit.CNPJCPF) << '\t' << Campo(n.Emit.xNome) << '\t' << Campo(docDest) << '\t'
-      << Campo(n.Dest.xNome) << '\t' << total << '\t' << n.Det.Count() << '\t' << nota.cStat()
+      << Campo(n.Dest.xNome) << '\t' << total << '\t' << n.Det.Count() << '\t' << situacao
       << '\n';
 }
 
@@ -42,11 +44,13 @@ int CarregarArquivos(const std::vector<std::string>& arquivos, TNotasFiscais& no
   int status = 0;
   for (const std::string& arquivo : arquivos) {
     const int antes = notas.Count();
+    const int eventosAntes = notas.EventosLidos();
     int completas;  // notes of this file that were read to the end
     try {
       notas.LoadFromFile(arquivo, false);
       completas = notas.Count();
-      if (completas == antes) err << arquivo << ": nenhuma NF-e encontrada no arquivo\n";
+      if (completas == antes && notas.EventosLidos() == eventosAntes)
+        err << arquivo << ": nenhuma NF-e encontrada no arquivo\n";
     } catch (const std::exception& e) {
       err << arquivo << ": " << e.what() << '\n';
       status = 1;
@@ -61,10 +65,12 @@ int CarregarArquivos(const std::vector<std::string>& arquivos, TNotasFiscais& no
 int RunList(const std::vector<std::string>& arquivos, std::ostream& out, std::ostream& err) {
   TVelNFe nfe;
   TNotasFiscais& notas = nfe.NotasFiscais();
+  std::vector<int> completas;
   const int status =
       CarregarArquivos(arquivos, notas, err, [&](const std::string&, int primeira, int fim) {
-        for (int i = primeira; i < fim; ++i) EscreverLinha(out, notas[i]);
+        for (int i = primeira; i < fim; ++i) completas.push_back(i);
       });
+  for (const int i : completas) EscreverLinha(out, notas[i]);
   out.flush();
   return status;
 }

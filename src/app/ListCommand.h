@@ -18,19 +18,24 @@ namespace velmora::app {
 // that cannot be read, or whose reading raises, is reported on `err` as
 // "path: message" and the remaining files are still loaded; the note whose
 // reading failed stays in the collection, partly read, outside those
-// indexes. A file without any NF-e is reported on `err` too, but is no
-// error. Returns 0, or 1 when any file failed.
+// indexes. A file without any NF-e and without events is reported on `err`
+// too, but is no error; a file holding only events (a cancellation, for
+// instance) is input like any other and reported nowhere. Returns 0, or 1
+// when any file failed.
 int CarregarArquivos(const std::vector<std::string>& arquivos, TNotasFiscais& notas,
                      std::ostream& err,
                      const std::function<void(const std::string& arquivo, int primeira, int fim)>&
                          carregado);
 
-// Loads the files into one note collection (CarregarArquivos) and writes
-// one line per note to `out`, fields separated by tabs: access key (44 digits), number, series, issue date (DD/MM/YYYY), issuer's
-// CNPJ/CPF, issuer's name, recipient's CNPJ/CPF (or foreign id), recipient's
-// name, total with two decimals and a point, number of items, protocol
-// status (0 without a protocol). Texts are UTF-8; tabs and line breaks inside
-// a field become blanks.
+// Loads the files into one note collection (CarregarArquivos) and, once all
+// are loaded (an event may come in a later file than its note), writes one
+// line per note to `out`, fields separated by tabs: access key (44
+// characters, upper-case letters kept), number, series, issue date
+// (DD/MM/YYYY), issuer's CNPJ/CPF, issuer's name, recipient's CNPJ/CPF (or
+// foreign id), recipient's name, total with two decimals and a point,
+// number of items, status: the protocol's (0 without a protocol), or the
+// cancellation event's (135 or 155) when one was read for the note. Texts
+// are UTF-8; tabs and line breaks inside a field become blanks.
 // Returns 0, or 1 when any file failed.
 int RunList(const std::vector<std::string>& arquivos, std::ostream& out, std::ostream& err);
 

@@ -167,7 +167,11 @@ std::string TVelDFeDANFeReport::ManterVprod(double dVProd, double dvDesc) const 
 
 std::string TVelDFeDANFeReport::ManterCst(TnfeCRT dCRT, TnfeCSOSNIcms dCSOSN,
                                           TnfeCSTIcms dCST) const {
-  return dCRT == TnfeCRT::crtSimplesNacional ? CSOSNIcmsToStr(dCSOSN) : CSTICMSToStr(dCST);
+  return CRTUsaCSOSN(dCRT) ? CSOSNIcmsToStr(dCSOSN) : CSTICMSToStr(dCST);
+}
+
+bool TVelDFeDANFeReport::NotaCancelada(const TNFe& aNFE) const {
+  return Cancelada || EventoCancelaNFe(aNFE.EventoCancelamento);
 }
 
 std::string TVelDFeDANFeReport::ManterdvTotTrib(double dvTotTrib) const {

@@ -95,7 +95,7 @@ class TVelDFeDANFeReport : public TVelDFeReport, public IVelNFeDANFE {
   virtual std::string ManterProcreferenciado(const TNFe& ANFe) const;
   // Item total (net of the discount with ImprimeTotalLiquido), two decimals.
   virtual std::string ManterVprod(double dVProd, double dvDesc) const;
-  // CSOSN code for the Simples Nacional regime, else the ICMS CST code.
+  // CSOSN code for the Simples Nacional and MEI regimes, else the ICMS CST code.
   virtual std::string ManterCst(TnfeCRT dCRT, TnfeCSOSNIcms dCSOSN, TnfeCSTIcms dCST) const;
   // The item's approximate taxes, two decimals; "0,00" unless
   // ExibeTotalTributosItem is on.
@@ -104,6 +104,10 @@ class TVelDFeDANFeReport : public TVelDFeReport, public IVelNFeDANFE {
   // The item's description followed by ManterinfAdProd; empty for an
   // invalid 0-based index.
   std::string ManterXProd(const TNFe& aNFE, int inItem) const;
+
+  // Whether the note prints as cancelled ("NF-e CANCELADA"): with Cancelada
+  // on, or when a registered cancellation event was read for it.
+  bool NotaCancelada(const TNFe& aNFE) const;
 
   // ---- plain settings
 

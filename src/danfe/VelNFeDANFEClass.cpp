@@ -97,6 +97,38 @@ std::string TVelNFeDANFEClass::ManterinfAdProd(const TNFe& aNFE, int inItem) con
     resultado += ManterArma(aNFE, inItem);
     resultado += ManterCombustivel(aNFE, inItem);
   }
+  if (ExibeInforAdicProduto != TinfAdcProd::infSeparadamente) {
+    const std::string reforma = ManterIBSCBSIS(aNFE, inItem);
+    if (!reforma.empty()) resultado += SeparadorDetalhamentos() + reforma;
+  }
+  return resultado;
+}
+
+std::string TVelNFeDANFEClass::ManterInfAdProdSeparado(const TNFe& aNFE, int inItem) const {
+  if (!ItemValido(aNFE, inItem)) return {};
+  std::string resultado = Trim(aNFE.Det[inItem].infAdProd);
+  const std::string reforma = ManterIBSCBSIS(aNFE, inItem);
+  if (!reforma.empty()) resultado += (resultado.empty() ? "" : ";") + reforma;
+  return resultado;
+}
+
+std::string TVelNFeDANFEClass::ManterIBSCBSIS(const TNFe& aNFE, int inItem) const {
+  if (!ItemValido(aNFE, inItem)) return {};
+  const TImposto& imposto = aNFE.Det[inItem].Imposto;
+  const TIBSCBS& ibscbs = imposto.IBSCBS;
+  if (ibscbs.CST.empty()) return {};  // no IBSCBS group
+
+  std::string resultado = "CST IBS/CBS: " + ibscbs.CST + " cClassTrib: " + ibscbs.cClassTrib;
+  const TgIBSCBSMono& mono = ibscbs.gIBSCBSMono;
+  if (mono.vTotIBSMonoItem != Currency() || mono.vTotCBSMonoItem != Currency()) {
+    resultado += " IBS: " + FormatFloatBr(mono.vTotIBSMonoItem) +
+                 " CBS: " + FormatFloatBr(mono.vTotCBSMonoItem);
+  } else {
+    const TgIBSCBS& g = ibscbs.gIBSCBS;
+    resultado += " BC: " + FormatFloatBr(g.vBC) + " IBS: " + FormatFloatBr(g.vIBS) +
+                 " CBS: " + FormatFloatBr(g.gCBS.vCBS);
+  }
+  if (!imposto.IS.CSTIS.empty()) resultado += " IS: " + FormatFloatBr(imposto.IS.vIS);
   return resultado;
 }
 

@@ -117,10 +117,22 @@ class TVelNFeDANFEClass : public TVelDFeDANFeReport {
   // out for a zero base.
   virtual std::string ManterValAprox(const TNFe& aNFE, int inItem) const;
 
+  // The item's IBS and CBS: "CST IBS/CBS: 000 cClassTrib: 000001 BC: 500,00
+  // IBS: 0,50 CBS: 4,50", followed by " IS: <vIS>" when the item has IS. A
+  // single-phase item shows its IBS and CBS totals instead of base and
+  // values. Empty for an item without IBSCBS. No separator around it.
+  virtual std::string ManterIBSCBSIS(const TNFe& aNFE, int inItem) const;
+
   // The base's additional information, then the approximate taxes, then
   // (with ImprimeDetalhamentoEspecifico) vehicle, medicine, batch, weapon
-  // and fuel details.
+  // and fuel details, then, after the separator, ManterIBSCBSIS (which goes
+  // to the item's own line instead when ExibeInforAdicProduto is
+  // infSeparadamente, see ManterInfAdProdSeparado).
   std::string ManterinfAdProd(const TNFe& aNFE, int inItem) const override;
+  // The additional information that a layout prints in the item's own line
+  // (infSeparadamente): the item's infAdProd and ManterIBSCBSIS, joined by
+  // ";" (which the line turns into a line break).
+  std::string ManterInfAdProdSeparado(const TNFe& aNFE, int inItem) const;
 
   // Whether the discount column is shown, for the document's total discount.
   bool ManterColunaDesconto(double Value) const;

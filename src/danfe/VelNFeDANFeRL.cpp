@@ -7,6 +7,7 @@
 #include "danfe/VelNFeDANFeRLSimplificado.h"
 #include "document/nfeNFe.h"
 #include "nfe/VelNFe.h"
+#include "util/VelDFeUtil.h"
 #include "util/VelUtil.h"
 
 namespace velmora {
@@ -63,7 +64,7 @@ void TVelNFeDANFeRL::ImprimirDANFECancelado(const TNFe* ANFe) {
 
 std::string TVelNFeDANFeRL::NomeArquivoPDF(const TNFe& ANFe) const {
   if (!Trim(NomeDocumento()).empty()) return PathPDF() + NomeDocumento();
-  return PathPDF() + OnlyNumber(ANFe.infNFe.ID) + "-nfe.pdf";
+  return PathPDF() + ChaveAcessoDe(ANFe.infNFe.ID) + "-nfe.pdf";
 }
 
 void TVelNFeDANFeRL::ImprimirDANFEPDF(const TNFe* ANFe) {

@@ -9,6 +9,7 @@
 #include "danfe/VelDFeReportTools.h"
 #include "danfe/VelNFeDANFeRL.h"
 #include "document/nfeNFe.h"
+#include "util/VelDFeUtil.h"
 #include "util/VelUtil.h"
 
 namespace velmora {
@@ -63,6 +64,8 @@ const TDefBanda kBandas[] = {
     {&F::rlbFatura, "rlbFatura", kTitle, 230, 0, &F::CriarControlesFatura},
     {&F::rlbPagamentoReal, "rlbPagamentoReal", kTitle, 88, 0, &F::CriarControlesPagamentoReal},
     {&F::rlbImposto, "rlbImposto", kTitle, 79, 0, &F::CriarControlesImposto},
+    // Its controls depend on the note: DefinirIBSCBSIS builds them.
+    {&F::rlbIBSCBSIS, "rlbIBSCBSIS", kTitle, 44, kOculta, nullptr},
     {&F::rlbTransp, "rlbTransp", kTitle, 110, 0, &F::CriarControlesTransporte},
     {&F::rlbCanceladaDenegada, "rlbCanceladaDenegada", kColumnHeader, 30, kOculta,
      &F::CriarControlesCanceladaDenegada},
@@ -118,7 +121,7 @@ void TfrlDANFeRLRetrato::CriarBandas() {
     if (d.opcoes & kQuebraAntes) b.SetPageBreakBefore(true);
     if (d.opcoes & kAlinhaAoFim) b.SetAlignToBottom(true);
     this->*d.membro = &b;
-    (this->*d.criar)();
+    if (d.criar) (this->*d.criar)();
     if (auto antes = d.antesDeImprimir)
       b.OnBeforePrint = [this, antes](Band& banda, bool& imprimir) {
         (this->*antes)(banda, imprimir);
@@ -138,7 +141,7 @@ void TfrlDANFeRLRetrato::CriarBandas() {
 
 void TfrlDANFeRLRetrato::RLNFeBeforePrint(Report& /*Sender*/, bool& /*PrintIt*/) {
   InicializarDados();
-  RLNFe.SetTitle(OnlyNumber(fpNFe->infNFe.ID));
+  RLNFe.SetTitle(ChaveAcessoDe(fpNFe->infNFe.ID));
   // Last, so that these places win over those of the preparation.
   if (fpDANFe->LogoemCima) AplicarLogoEmCima();
 }
@@ -238,6 +241,7 @@ void TfrlDANFeRLRetrato::InicializarDados() {
   DefinirEmitente();
   DefinirDestinatario();
   DefinirImposto();
+  DefinirIBSCBSIS();
   DefinirISSQN();
   DefinirTransporte();
   DefinirEntrega();

@@ -46,6 +46,7 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   report::Band* rlbFatura = nullptr;             // title
   report::Band* rlbPagamentoReal = nullptr;      // title
   report::Band* rlbImposto = nullptr;            // title
+  report::Band* rlbIBSCBSIS = nullptr;           // title, only for notes with IBS/CBS/IS totals
   report::Band* rlbTransp = nullptr;             // title
   report::Band* rlbCanceladaDenegada = nullptr;  // column header
   report::Band* rlbAvisoContingencia = nullptr;  // column header
@@ -116,6 +117,9 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void Canhoto(report::Band& ABand);
   void ConfigurarCanhotoBarra();
   void ConfigurarRLBarcode();
+  // Widest a bar code of the header may be to stay inside the key box
+  // around its own centre.
+  double LarguraNaCaixaChave(const report::Barcode& ABarras) const;
 
   // ==== recipient, pick-up, delivery, billing, payment
   // (VelNFeDANFeRLRetratoDestinatario.cpp)
@@ -152,6 +156,9 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void AplicarParametrosImposto();          // rows of rlbImposto
   void AplicarParametrosTransporte();       // rows of rlbTransp
   void DefinirImposto();
+  // The IBS/CBS/IS block under the tax totals, in their fonts and rows;
+  // the band stays hidden for a note without those totals.
+  void DefinirIBSCBSIS();
   void DefinirTransporte();
 
   // ==== item lines (VelNFeDANFeRLRetratoItens.cpp)

@@ -3,6 +3,7 @@
 // every page (emitter, title block, access key, protocol, nature of the
 // operation, registrations) and the status notices (red status text,
 // cancelled/denied band, contingency band, test-environment notice).
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -287,7 +288,8 @@ void TfrlDANFeRLRetrato::DefinirAvisosSituacao() {
   rlbCanceladaDenegada->SetVisible(false);
 
   const int cStat = nfe.procNFe.cStat;
-  if (fpDANFe->Cancelada) {
+  // A cancellation event read with the note counts as the Cancelada setting.
+  if (fpDANFe->NotaCancelada(nfe)) {
     motivo.SetText(std::string(kCancelada));
     rlbCanceladaDenegada->SetVisible(true);
     faixa.SetText(std::string(kCancelada));
@@ -345,6 +347,14 @@ void TfrlDANFeRLRetrato::AplicarLogoEmCima() {
 
 // ---------------------------------------------------------------- fillers
 
+double TfrlDANFeRLRetrato::LarguraNaCaixaChave(const Barcode& ABarras) const {
+  // Inside the key box's outline (1 unit on each side), around the bar
+  // code's own centre.
+  const Control& caixa = Ctl(*rlbEmitente, "rliChave");
+  const double centro = ABarras.Left() + ABarras.Width() / 2.0;
+  return 2 * std::min(centro - (caixa.Left() + 1), (caixa.Right() - 1) - centro);
+}
+
 void TfrlDANFeRLRetrato::DefinirCabecalho() {
   using enum TnfeTipoEmissao;
   const TNFe& nfe = *fpNFe;
@@ -371,7 +381,8 @@ void TfrlDANFeRLRetrato::DefinirCabecalho() {
   }
   auto& barras = Ctl<Barcode>(e, "rlbCodigoBarras");
   barras.SetVisible(true);
-  barras.SetText(OnlyNumber(nfe.infNFe.ID));
+  barras.SetMaxWidth(LarguraNaCaixaChave(barras));
+  barras.SetText(ChaveAcessoDe(nfe.infNFe.ID));
 
   // Protocol row, consultation lines and contingency data, by issue type.
   auto& descricao = Ctl<Label>(e, "rllDadosVariaveis3_Descricao");
@@ -380,6 +391,7 @@ void TfrlDANFeRLRetrato::DefinirCabecalho() {
   auto& consulta1b = Ctl(e, "rllDadosVariaveis1b");
   auto& consulta1c = Ctl(e, "rllDadosVariaveis1c");
   auto& barrasFS = Ctl<Barcode>(e, "rlbCodigoBarrasFS");
+  barrasFS.SetMaxWidth(LarguraNaCaixaChave(barrasFS));
   descricao.SetText(std::string(kProtocoloAutorizacao));
   consulta1a.SetVisible(false);
   consulta1b.SetVisible(false);
@@ -582,6 +594,7 @@ void TfrlDANFeRLRetrato::ConfigurarRLBarcode() {
   linha3.SetHeight(moldura.Bottom() - linha3.Top());
 
   barras.SetLeft(linha3.Left() + 3);
+  barras.SetMaxWidth(moldura.Right() - 1 - barras.Left());  // up to the frame's right line
 
   nfe.SetTop(topoNumero);
   nfe.SetLeft(kAlinhamentoBarra - 80);

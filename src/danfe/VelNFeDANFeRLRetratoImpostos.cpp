@@ -9,6 +9,7 @@
 #include <string>
 
 #include "danfe/DANFeControlTable.h"
+#include "danfe/DANFeIBSCBSIS.h"
 #include "danfe/VelNFeDANFeRL.h"
 #include "danfe/VelNFeDANFeRLRetrato.h"
 #include "danfe/VelNFeDANFeRLRetratoLinhas.h"
@@ -311,6 +312,16 @@ void TfrlDANFeRLRetrato::DefinirImposto() {
   div1.SetLeft(div2.Left() - larguraCampo - 1);
   coluna("rllTituloValorICMS", "rllValorICMS", div1, div2);
   Ctl(banda, "rllBaseICMS").SetWidth(div1.Left() - kFolgaValor);
+}
+
+void TfrlDANFeRLRetrato::DefinirIBSCBSIS() {
+  rlbIBSCBSIS->SetVisible(TemTotaisIBSCBSIS(*fpNFe));
+  if (!rlbIBSCBSIS->Visible()) return;
+  const Band& imposto = *rlbImposto;
+  MontarBlocoIBSCBSIS(*rlbIBSCBSIS, *fpNFe,
+                      {0, Ctl(imposto, "RLDraw29").Width(), fpDANFe->AltLinhaComun,
+                       &Ctl(imposto, "RLLabel20"), &Ctl(imposto, "rllTituloBaseICMS"),
+                       &Ctl(imposto, "rllBaseICMS")});
 }
 
 void TfrlDANFeRLRetrato::DefinirTransporte() {

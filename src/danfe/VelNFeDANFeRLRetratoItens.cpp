@@ -268,7 +268,7 @@ void TfrlDANFeRLRetrato::DefinirCabecalhoItens() {
   const Band& cab = *rlbCabecalhoItens;
   TVelNFeDANFeRL& danfe = *fpDANFe;
 
-  Ctl<Label>(cab, "lblCST").SetText(fpNFe->Emit.CRT == TnfeCRT::crtSimplesNacional ? "CSOSN" : "CST");
+  Ctl<Label>(cab, "lblCST").SetText(CRTUsaCSOSN(fpNFe->Emit.CRT) ? "CSOSN" : "CST");
 
   if (danfe.ImprimeDescPorPercentual) {
     Ctl<Label>(cab, "lblPercValorDesc").SetText("PERC.(%)");
@@ -310,16 +310,11 @@ void TfrlDANFeRLRetrato::rlbItensBeforePrint(Band& Sender, bool& /*PrintIt*/) {
 
   Ctl<Memo>(Sender, "txtCodigo").SetText(danfe.ManterCodigo(prod.cEAN, prod.cProd));
   Ctl<Memo>(Sender, "rlmDescricao").SetText(danfe.ManterXProd(nfe, FNumItem));
-  Ctl<Memo>(*RLBandInfAd, "RLMemoInfAd").SetText(ManterBandinfAdProd(det.infAdProd));
+  Ctl<Memo>(*RLBandInfAd, "RLMemoInfAd")
+      .SetText(ManterBandinfAdProd(danfe.ManterInfAdProdSeparado(nfe, FNumItem)));
   Ctl<Label>(Sender, "txtNCM").SetText(prod.NCM);
 
-  std::string cst;
-  switch (nfe.Emit.CRT) {
-    case TnfeCRT::crtSimplesNacional: cst = OrigToStr(icms.orig) + CSOSNIcmsToStr(icms.CSOSN); break;
-    case TnfeCRT::crtSimplesExcessoReceita:
-    case TnfeCRT::crtRegimeNormal: cst = OrigToStr(icms.orig) + CSTICMSToStr(icms.CST); break;
-  }
-  Ctl<Label>(Sender, "txtCST").SetText(std::move(cst));
+  Ctl<Label>(Sender, "txtCST").SetText(OrigToStr(icms.orig) + danfe.ManterCst(nfe.Emit.CRT, icms.CSOSN, icms.CST));
   Ctl<Label>(Sender, "txtCFOP").SetText(prod.CFOP);
 
   std::string unidade, quantidade, valorUnitario;

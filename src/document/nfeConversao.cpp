@@ -58,7 +58,7 @@ constexpr TParEnumerado<TnfeECFModRef> kECFModRef[] = {
 using enum TnfeCRT;
 constexpr TParEnumerado<TnfeCRT> kCRT[] = {
     {"", crtRegimeNormal}, {"1", crtSimplesNacional}, {"2", crtSimplesExcessoReceita},
-    {"3", crtRegimeNormal}};
+    {"3", crtRegimeNormal}, {"4", crtMEI}};
 
 using enum TnfeindIEDest;
 constexpr TParEnumerado<TnfeindIEDest> kIndIEDest[] = {
@@ -281,6 +281,7 @@ std::string ECFModRefToStr(TnfeECFModRef t) { return EnumeradoToStr(t, kECFModRe
 
 TnfeCRT StrToCRT(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kCRT); }
 std::string CRTToStr(TnfeCRT t) { return EnumeradoToStr(t, kCRT); }
+bool CRTUsaCSOSN(TnfeCRT t) { return t == crtSimplesNacional || t == crtMEI; }
 
 TnfeindIEDest StrToindIEDest(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kIndIEDest); }
 std::string indIEDestToStr(TnfeindIEDest t) { return EnumeradoToStr(t, kIndIEDest); }

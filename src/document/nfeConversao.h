@@ -110,7 +110,7 @@ enum class TnfeECFModRef { ECFModRefVazio, ECFModRef2B, ECFModRef2C, ECFModRef2D
 // ---------------------------------------------------------------------------
 // Parties
 
-enum class TnfeCRT { crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal };
+enum class TnfeCRT { crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal, crtMEI };
 enum class TnfeindIEDest { inContribuinte, inIsento, inNaoContribuinte };
 
 // ---------------------------------------------------------------------------
@@ -245,8 +245,11 @@ TnfeECFModRef StrToECFModRef(bool& ok, std::string_view s);
 std::string ECFModRefToStr(TnfeECFModRef t);
 
 // "" and "3" both give crtRegimeNormal (the fallback); CRTToStr gives "3".
+// "4" is the individual micro-entrepreneur (MEI).
 TnfeCRT StrToCRT(bool& ok, std::string_view s);
 std::string CRTToStr(TnfeCRT t);
+// Whether the regime codes its ICMS by CSOSN: Simples Nacional and MEI.
+bool CRTUsaCSOSN(TnfeCRT t);
 
 TnfeindIEDest StrToindIEDest(bool& ok, std::string_view s);
 std::string indIEDestToStr(TnfeindIEDest t);

@@ -11,7 +11,8 @@ namespace {
 
 using enum TnfeFinalidadeNFe;
 constexpr TParEnumerado<TnfeFinalidadeNFe> kFinNFe[] = {
-    {"1", fnNormal}, {"2", fnComplementar}, {"3", fnAjuste}, {"4", fnDevolucao}};
+    {"1", fnNormal}, {"2", fnComplementar}, {"3", fnAjuste}, {"4", fnDevolucao},
+    {"5", fnCredito}, {"6", fnDebito}};
 
 using enum TnfeIndEscala;
 constexpr TParEnumerado<TnfeIndEscala> kIndEscala[] = {

@@ -10,7 +10,8 @@
 
 namespace velmora {
 
-enum class TnfeFinalidadeNFe { fnNormal, fnComplementar, fnAjuste, fnDevolucao };
+// fnCredito and fnDebito (5 and 6): credit and debit notes of the IBS/CBS rules.
+enum class TnfeFinalidadeNFe { fnNormal, fnComplementar, fnAjuste, fnDevolucao, fnCredito, fnDebito };
 enum class TnfeIndEscala { ieRelevante, ieNaoRelevante, ieNenhum };
 enum class TnfeTipoOperacao { toVendaConcessionaria, toFaturamentoDireto, toVendaDireta, toOutros };
 enum class TnfeCondicaoVeiculo { cvAcabado, cvInacabado, cvSemiAcabado };

@@ -88,6 +88,7 @@ class TIde {
   TnfeTipoNFe tpNF = TnfeTipoNFe::tnEntrada;
   TnfeDestinoOperacao idDest = TnfeDestinoOperacao::doInterna;
   int cMunFG = 0;
+  int cMunFGIBS = 0;  // municipality of the IBS/CBS taxable event
   TNFrefCollection NFref;
   TnfeTipoImpressao tpImp = TnfeTipoImpressao::tiSemGeracao;
   TnfeTipoEmissao tpEmis = TnfeTipoEmissao::teNormal;
@@ -549,6 +550,71 @@ class TISSQN {
   TnfeindIncentivo indIncentivo = TnfeindIncentivo::iiSim;
 };
 
+// The IBS, CBS and IS groups of an item. A group that is absent leaves its
+// code texts (CST, CSTIS) empty: every present group carries them.
+
+// Rate reduction (gRed) of the IBS of the state or municipality, or of the CBS.
+class TgRed {
+ public:
+  Currency pRedAliq;
+  Currency pAliqEfet;
+};
+
+class TgIBSUF {
+ public:
+  Currency pIBSUF;
+  TgRed gRed;
+  Currency vIBSUF;
+};
+
+class TgIBSMun {
+ public:
+  Currency pIBSMun;
+  TgRed gRed;
+  Currency vIBSMun;
+};
+
+class TgCBS {
+ public:
+  Currency pCBS;
+  TgRed gRed;
+  Currency vCBS;
+};
+
+class TgIBSCBS {
+ public:
+  Currency vBC;
+  TgIBSUF gIBSUF;
+  TgIBSMun gIBSMun;
+  Currency vIBS;  // state plus municipality
+  TgCBS gCBS;
+};
+
+// Single-phase (monophase) taxation: the item's IBS and CBS totals.
+class TgIBSCBSMono {
+ public:
+  Currency vTotIBSMonoItem;
+  Currency vTotCBSMonoItem;
+};
+
+class TIBSCBS {
+ public:
+  std::string CST;
+  std::string cClassTrib;
+  TgIBSCBS gIBSCBS;
+  TgIBSCBSMono gIBSCBSMono;
+};
+
+// The selective tax (IS).
+class TIS {
+ public:
+  std::string CSTIS;
+  std::string cClassTribIS;
+  Currency vBCIS;
+  Currency pIS;
+  Currency vIS;
+};
+
 class TImposto {
  public:
   Currency vTotTrib;
@@ -561,6 +627,8 @@ class TImposto {
   TCOFINSST COFINSST;
   TISSQN ISSQN;
   TICMSUFDest ICMSUFDest;
+  TIS IS;
+  TIBSCBS IBSCBS;
 };
 
 class TDetCollectionItem {
@@ -570,6 +638,7 @@ class TDetCollectionItem {
   Currency pDevol;     // impostoDevol
   Currency vIPIDevol;  // impostoDevol/IPI
   std::string infAdProd;
+  Currency vItem;  // the item's total with IBS, CBS and IS
 };
 
 class TDetCollection : public TVelObjectList<TDetCollectionItem> {};
@@ -632,11 +701,54 @@ class TretTrib {
   Currency vRetPrev;
 };
 
+// The totals of the selective tax (ISTot) and of the IBS and CBS
+// (IBSCBSTot). Informado tells whether the group was in the XML, since a
+// present group may hold only zeros.
+class TISTot {
+ public:
+  bool Informado = false;
+  Currency vIS;
+};
+
+class TgIBSTot {
+ public:
+  Currency vIBSUF;   // gIBSUF/vIBSUF
+  Currency vIBSMun;  // gIBSMun/vIBSMun
+  Currency vIBS;
+};
+
+class TgCBSTot {
+ public:
+  Currency vCBS;
+};
+
+class TgMonoTot {
+ public:
+  Currency vIBSMono;
+  Currency vCBSMono;
+  Currency vIBSMonoReten;
+  Currency vCBSMonoReten;
+  Currency vIBSMonoRet;
+  Currency vCBSMonoRet;
+};
+
+class TIBSCBSTot {
+ public:
+  bool Informado = false;
+  Currency vBCIBSCBS;
+  TgIBSTot gIBS;
+  TgCBSTot gCBS;
+  TgMonoTot gMono;
+};
+
 class TTotal {
  public:
   TICMSTot ICMSTot;
   TISSQNtot ISSQNtot;
   TretTrib retTrib;
+  TISTot ISTot;
+  TIBSCBSTot IBSCBSTot;
+  Currency vNFTot;  // the note's total with IBS, CBS and IS; 0 when absent
 };
 
 // ---------------------------------------------------------------------------
@@ -868,6 +980,23 @@ class TProcNFe {
   std::string xMsg;
 };
 
+// A registered event of a note (retEvento/infEvento), as an event file
+// (procEventoNFe) or an nfeProc after its protocol carries it.
+class TRetEvento {
+ public:
+  std::string chNFe;     // access key of the note the event refers to
+  std::string tpEvento;  // "110111": cancellation
+  int cStat = 0;         // 135 or 155: registered and linked to the note
+  std::string xMotivo;
+  std::string nProt;
+};
+
+// Whether the event cancels its note: a cancellation (110111) registered
+// with status 135 or 155.
+inline bool EventoCancelaNFe(const TRetEvento& AEvento) {
+  return AEvento.tpEvento == "110111" && (AEvento.cStat == 135 || AEvento.cStat == 155);
+}
+
 // ---------------------------------------------------------------------------
 // The document
 // ---------------------------------------------------------------------------
@@ -900,6 +1029,9 @@ class TNFe {
   TSignature signature;
   TProcNFe procNFe;
   TinfRespTec infRespTec;
+  // The cancellation event of this note, when the files read with it held
+  // one (the note collection fills it; EventoCancelaNFe is false otherwise).
+  TRetEvento EventoCancelamento;
 };
 
 // Country code of Brazil and its name, the address default of emit and dest.

@@ -95,6 +95,7 @@ void TNFeR::LerIde() {
   ide.tpNF = LerEnum(tcStr, "tpNF", StrToTpNF);
   if (V >= 3) ide.idDest = LerEnum(tcStr, "idDest", StrToDestinoOperacao);
   ide.cMunFG = LerInteiro("cMunFG");
+  ide.cMunFGIBS = LerInteiro("cMunFGIBS");
   ide.tpImp = LerEnum(tcStr, "tpImp", StrToTpImp);
   ide.tpEmis = LerEnum(tcStr, "tpEmis", StrToTpEmis);
   ide.cDV = LerInteiro("cDV");
@@ -246,6 +247,8 @@ void TNFeR::LerAutXML() {
 
 void TNFeR::LerTotal() {
   if (!Achou(1, "total")) return;
+  // The note's total with IBS, CBS and IS stands directly in total.
+  NFe.Total.vNFTot = LerMoeda(tcDe2, "vNFTot");
 
   if (Achou(2, "ICMSTot")) {
     TICMSTot& t = NFe.Total.ICMSTot;
@@ -302,6 +305,12 @@ void TNFeR::LerTotal() {
     t.vBCRetPrev = LerMoeda(tcDe2, "vBCRetPrev");
     t.vRetPrev = LerMoeda(tcDe2, "vRetPrev");
   }
+
+  if (Achou(2, "ISTot")) {
+    NFe.Total.ISTot.Informado = true;
+    NFe.Total.ISTot.vIS = LerMoeda(tcDe2, "vIS");
+  }
+  if (Achou(2, "IBSCBSTot")) LerIBSCBSTot(NFe.Total.IBSCBSTot);
 }
 
 // ---------------------------------------------------------------- transport
@@ -479,6 +488,26 @@ void TNFeR::LerInfRespTec() {
   r.fone = LerTexto(tcStr, "fone");
   r.idCSRT = LerInteiro("idCSRT");
   r.hashCSRT = LerTexto(tcStr, "hashCSRT");
+}
+
+void TNFeR::LerIBSCBSTot(TIBSCBSTot& tot) {
+  tot.Informado = true;
+  tot.vBCIBSCBS = LerMoeda(tcDe2, "vBCIBSCBS");
+  if (Achou(3, "gIBS")) {
+    tot.gIBS.vIBS = LerMoeda(tcDe2, "vIBS");
+    if (Achou(4, "gIBSUF")) tot.gIBS.vIBSUF = LerMoeda(tcDe2, "vIBSUF");
+    if (Achou(4, "gIBSMun")) tot.gIBS.vIBSMun = LerMoeda(tcDe2, "vIBSMun");
+  }
+  if (Achou(3, "gCBS")) tot.gCBS.vCBS = LerMoeda(tcDe2, "vCBS");
+  if (Achou(3, "gMono")) {
+    TgMonoTot& mono = tot.gMono;
+    mono.vIBSMono = LerMoeda(tcDe2, "vIBSMono");
+    mono.vCBSMono = LerMoeda(tcDe2, "vCBSMono");
+    mono.vIBSMonoReten = LerMoeda(tcDe2, "vIBSMonoReten");
+    mono.vCBSMonoReten = LerMoeda(tcDe2, "vCBSMonoReten");
+    mono.vIBSMonoRet = LerMoeda(tcDe2, "vIBSMonoRet");
+    mono.vCBSMonoRet = LerMoeda(tcDe2, "vCBSMonoRet");
+  }
 }
 
 // ---------------------------------------------------------------- signature, supplement, protocol

@@ -90,6 +90,7 @@ class TNFeR {
   void LerRetiradaEntrega();
   void LerAutXML();
   void LerTotal();
+  void LerIBSCBSTot(TIBSCBSTot& tot);  // from the IBSCBSTot group, found at level 2
   void LerTransp();
   void LerCobr();
   void LerPag();
@@ -106,6 +107,7 @@ class TNFeR {
   void LerComb(TComb& comb);
   void LerImposto(TImposto& imposto);
   void LerICMS(TICMS& icms);
+  void LerIBSCBS(TIBSCBS& ibscbs);  // from the IBSCBS group, found at level 3
 };
 
 }  // namespace velmora

@@ -153,6 +153,7 @@ void TNFeR::LerDet() {
 void TNFeR::LerDetItem(TDetCollectionItem& det, bool detAchado) {
   using enum TnfeTipoCampo;
   det.infAdProd = LerTexto(tcStr, "infAdProd");
+  det.vItem = LerMoeda(tcDe2, "vItem");
 
   // Leitor.Grupo is already empty when the det was not found.
   const bool prodAchado = detAchado && Achou(2, "prod");
@@ -459,6 +460,51 @@ void TNFeR::LerImposto(TImposto& imposto) {
     iss.cPais = LerInteiro("cPais");
     iss.nProcesso = LerTexto(tcStr, "nProcesso");
     iss.indIncentivo = LerEnum(tcStr, "indIncentivo", StrToindIncentivo);
+  }
+
+  if (Achou(3, "IS")) {
+    TIS& is = imposto.IS;
+    is.CSTIS = LerTexto(tcStr, "CSTIS");
+    is.cClassTribIS = LerTexto(tcStr, "cClassTribIS");
+    is.vBCIS = LerMoeda(tcDe2, "vBCIS");
+    is.pIS = LerMoeda(tcDe4, "pIS");
+    is.vIS = LerMoeda(tcDe2, "vIS");
+  }
+
+  if (Achou(3, "IBSCBS")) LerIBSCBS(imposto.IBSCBS);
+}
+
+// The IBSCBS group (the current group, found at level 3). The rates and
+// their reductions (gRed) are read inside their own group, since the IBS of
+// the state, the IBS of the municipality and the CBS use the same tag names.
+void TNFeR::LerIBSCBS(TIBSCBS& ibscbs) {
+  using enum TnfeTipoCampo;
+  ibscbs.CST = LerTexto(tcStr, "CST");
+  ibscbs.cClassTrib = LerTexto(tcStr, "cClassTrib");
+
+  if (Achou(4, "gIBSCBS")) {
+    TgIBSCBS& g = ibscbs.gIBSCBS;
+    g.vBC = LerMoeda(tcDe2, "vBC");
+    g.vIBS = LerMoeda(tcDe2, "vIBS");
+    // The state's IBS, the municipality's IBS and the CBS: each a rate, a
+    // value and the rate's reduction.
+    auto lerAliquota = [this](std::string_view grupo, std::string_view tagAliquota,
+                              Currency& aliquota, std::string_view tagValor, Currency& valor,
+                              TgRed& red) {
+      if (!Achou(5, grupo)) return;
+      aliquota = LerMoeda(tcDe4, tagAliquota);
+      valor = LerMoeda(tcDe2, tagValor);
+      if (!Achou(6, "gRed")) return;
+      red.pRedAliq = LerMoeda(tcDe4, "pRedAliq");
+      red.pAliqEfet = LerMoeda(tcDe4, "pAliqEfet");
+    };
+    lerAliquota("gIBSUF", "pIBSUF", g.gIBSUF.pIBSUF, "vIBSUF", g.gIBSUF.vIBSUF, g.gIBSUF.gRed);
+    lerAliquota("gIBSMun", "pIBSMun", g.gIBSMun.pIBSMun, "vIBSMun", g.gIBSMun.vIBSMun, g.gIBSMun.gRed);
+    lerAliquota("gCBS", "pCBS", g.gCBS.pCBS, "vCBS", g.gCBS.vCBS, g.gCBS.gRed);
+  }
+  if (Achou(4, "gIBSCBSMono")) {
+    ibscbs.gIBSCBSMono.vTotIBSMonoItem = LerMoeda(tcDe2, "vTotIBSMonoItem");
+    ibscbs.gIBSCBSMono.vTotCBSMonoItem = LerMoeda(tcDe2, "vTotCBSMonoItem");
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "document/nfeNFe.h"
 #include "util/VelUtil.h"
+#include "util/VelValidador.h"
 
 namespace velmora {
 
@@ -65,16 +66,15 @@ std::int64_t EmCentavos(Currency valor) {
   return centavos;
 }
 
-// Modulo-11 check digit over the first 35 digits (weights 2 to 9 from the
-// right); "0" when fewer than 35 digits are there.
+// Modulo-11 check digit over the first 35 characters (weights 2 to 9 from
+// the right); "0" when fewer than 35 are there. A recipient with an
+// alphanumeric CNPJ puts letters into the code: they count as in the access
+// key, by their code minus 48, and stay in the code.
 char DigitoContingencia(std::string_view chave) {
-  static constexpr std::string_view kPesos = "43298765432987654329876543298765432";
-  const std::string digitos = OnlyNumber(chave);
-  if (digitos.size() < kPesos.size()) return '0';
-  int soma = 0;
-  for (std::size_t i = 0; i < kPesos.size(); ++i) soma += (digitos[i] - '0') * (kPesos[i] - '0');
-  const int resto = soma % 11;
-  return resto <= 1 ? '0' : static_cast<char>('0' + (11 - resto));
+  constexpr std::size_t kTamanho = 35;
+  const std::string caracteres = OnlyDigitsAndUpper(chave);
+  if (caracteres.size() < kTamanho) return '0';
+  return DigitoModulo11(std::string_view(caracteres).substr(0, kTamanho));
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <iterator>
 #include <utility>
 
+#include "document/nfeEventoR.h"
 #include "nfe/VelNFe.h"
 #include "nfe/VelNFeException.h"
+#include "util/VelDFeUtil.h"
 #include "util/VelUtil.h"
 
 namespace velmora {
@@ -132,7 +134,7 @@ void NotaFiscal::SetXMLOriginal(std::string_view AValue) {
   FXMLAssinado = XmlEstaAssinado(FXMLOriginal) ? FXMLOriginal : std::string();
 }
 
-std::string NotaFiscal::NumID() const { return OnlyNumber(NFe.infNFe.ID); }
+std::string NotaFiscal::NumID() const { return ChaveAcessoDe(NFe.infNFe.ID); }
 
 std::string NotaFiscal::CalcularNomeArquivo() const {
   const std::string id = NumID();
@@ -200,6 +202,14 @@ bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe
   // A UTF-8 declaration is dropped: the text is decoded already.
   const std::string texto =
       XmlEhUTF8(AXMLString) ? RemoverDeclaracaoXML(AXMLString) : std::string(AXMLString);
+
+  // The events first, so that they reach the notes read before this text.
+  std::vector<TRetEvento> eventos = LerRetEventos(texto);
+  if (!eventos.empty()) {
+    FEventos.insert(FEventos.end(), eventos.begin(), eventos.end());
+    for (const auto& nota : FItems) AplicarEventos(*nota);
+  }
+
   // The documents are found in the Windows-1252 form of the text; characters
   // it cannot hold become their closest equivalent, else "?".
   const RawByteString ansi = NativeToAnsiString(texto);
@@ -224,9 +234,21 @@ bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe
 
     const std::string_view peca = resto.substr(inicio, fim - inicio);
     inicio = PularBrancos(resto, fim);
-    Add().LerXML(AnsiToNativeString(peca));
+    NotaFiscal& nota = Add();
+    nota.LerXML(AnsiToNativeString(peca));
+    AplicarEventos(nota);
   }
   return Count() > 0;
+}
+
+void TNotasFiscais::AplicarEventos(NotaFiscal& ANota) const {
+  const std::string chave = ANota.NumID();
+  if (chave.empty()) return;  // a note whose reading failed before its Id
+  for (const TRetEvento& evento : FEventos)
+    if (EventoCancelaNFe(evento) && ChaveAcessoDe(evento.chNFe) == chave) {
+      ANota.NFe.EventoCancelamento = evento;
+      return;
+    }
 }
 
 void TNotasFiscais::VerificarDANFE() const {

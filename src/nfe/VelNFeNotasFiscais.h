@@ -54,7 +54,8 @@ class NotaFiscal {
   // XMLOriginal when it holds an XML signature, else empty.
   const std::string& XMLAssinado() const { return FXMLAssinado; }
 
-  // The 44 digits of the access key (the digits of infNFe.ID).
+  // The 44 characters of the access key: the digits of infNFe.ID, and the
+  // upper-case letters of a key issued by an alphanumeric CNPJ.
   std::string NumID() const;
   // Status and reason of the authorisation protocol read with the note
   // (0 and empty when the file carried none).
@@ -99,7 +100,16 @@ class TNotasFiscais {
 
   // A new note, preset from the settings, appended at the end.
   NotaFiscal& Add();
-  void Clear() { FItems.clear(); }
+  // Frees the notes and forgets the events read.
+  void Clear() {
+    FItems.clear();
+    FEventos.clear();
+  }
+
+  // Registered events (retEvento groups) read since the last Clear, from
+  // every loaded text: an event file adds to it and no note, so a file
+  // holding only events is told apart from one without anything of NF-e.
+  int EventosLidos() const { return static_cast<int>(FEventos.size()); }
 
   // Loading only appends. Each returns whether the collection holds any
   // note afterwards (so a text without NF-e gives true when notes were
@@ -120,6 +130,11 @@ class TNotasFiscais {
   // Windows-1252 cannot hold reach the reader as their closest equivalent,
   // else "?". A reader error passes through: earlier notes stay complete,
   // the failing one stays partly read, later pieces are not read.
+  //
+  // Events: the registered events of the text are kept (EventosLidos), and
+  // every note of the collection, loaded before or after, whose key has a
+  // cancellation among the events kept gets it as NFe.EventoCancelamento;
+  // so a note and its cancellation may come in separate files.
   bool LoadFromString(std::string_view AXMLString, bool AGerarNFe = false);
 
   // Every note's DANFE, through the linked DANFE component; without one,
@@ -129,8 +144,12 @@ class TNotasFiscais {
   void VerificarDANFE() const;
 
  private:
+  // Gives the note the cancellation among FEventos that names its key.
+  void AplicarEventos(NotaFiscal& ANota) const;
+
   TVelNFe& FVelNFe;
   std::vector<std::unique_ptr<NotaFiscal>> FItems;
+  std::vector<TRetEvento> FEventos;
 };
 
 }  // namespace velmora

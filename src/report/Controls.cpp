@@ -498,26 +498,45 @@ void Barcode::SetModuleWidth(double units) {
   AdjustSize();
 }
 
+void Barcode::SetMaxWidth(double units) {
+  maxWidth_ = units;
+  AdjustSize();
+}
+
+double Barcode::WidthLimit() const {
+  if (autoSize_ || (maxWidth_ > 0 && maxWidth_ <= Width())) return maxWidth_;
+  return Width();
+}
+
+double Barcode::DrawnModuleWidth() const {
+  // The quiet zone a scanner needs on each side of the bars, in modules.
+  constexpr double kQuietModules = 10;
+  const double margens = 2 * MmToUnits(marginMm_);
+  const double modulos = static_cast<double>(modules_.size());
+  const double limite = WidthLimit();
+  if (limite <= 0 || modulos == 0 || modulos * moduleWidth_ + margens <= limite)
+    return moduleWidth_;
+  // Narrowed so that the bars keep their margins and, around them inside
+  // MaxWidth, the quiet zone too: a frame line just beyond the margins would
+  // otherwise read as a bar.
+  return std::max(0.0, std::min((limite - margens) / modulos,
+                                limite / (modulos + 2 * kQuietModules)));
+}
+
 double Barcode::ContentWidth() const {
-  return static_cast<double>(modules_.size()) * moduleWidth_ + 2 * MmToUnits(marginMm_);
+  return static_cast<double>(modules_.size()) * DrawnModuleWidth() + 2 * MmToUnits(marginMm_);
 }
 
 void Barcode::AdjustSize() {
   if (autoSize_ && !modules_.empty()) ResizeKeepingAnchor(CeilUnits(ContentWidth()), alignment_);
 }
 
-double Barcode::PrintedModuleWidth() const {
-  if (autoSize_ || modules_.empty() || ContentWidth() <= Width()) return moduleWidth_;
-  return std::max(0.0, Width() - 2 * MmToUnits(marginMm_)) / static_cast<double>(modules_.size());
-}
-
 void Barcode::Render(RenderContext& context, PointF origin) const {
   RectF box = BoxAt(origin);
   RenderFrame(context, box);
   if (modules_.empty()) return;
-  const double module = PrintedModuleWidth();
-  const double margin = MmToUnits(marginMm_);
-  double x0 = AlignedX(box, static_cast<double>(modules_.size()) * module + 2 * margin, alignment_) + margin;
+  const double modulo = DrawnModuleWidth();
+  double x0 = AlignedX(box, ContentWidth(), alignment_) + MmToUnits(marginMm_);
   for (std::size_t i = 0; i < modules_.size();) {
     if (!modules_[i]) {
       ++i;
@@ -526,8 +545,8 @@ void Barcode::Render(RenderContext& context, PointF origin) const {
     std::size_t run = i;
     while (run < modules_.size() && modules_[run]) ++run;
     context.items.emplace_back(BarItem{
-        RectF{x0 + static_cast<double>(i) * module, box.y, static_cast<double>(run - i) * module,
-              box.height},
+        RectF{x0 + static_cast<double>(i) * modulo, box.y,
+              static_cast<double>(run - i) * modulo, box.height},
         barColor_});
     i = run;
   }

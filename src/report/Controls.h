@@ -371,13 +371,18 @@ class Image : public Control {
   double opacity_ = 1;
 };
 
-// Code 128 bar code of its text (zint picks the code sets: set C for runs of
-// digits). Each module is ModuleWidth units wide (1 by default), with a quiet
-// margin of MarginMm millimetres (1 by default) on the left and on the right;
-// bars fill the box's height. Auto-sized (the default), the width follows the
-// content keeping the anchor of its alignment (centre by default). A fixed
-// bar code whose content is wider than its box narrows its modules so that
-// margins and bars fill the box exactly.
+// Code 128 bar code of its text (code sets as Code128Symbols chooses them:
+// set C for pairs of digits, set A for letters). Each module is ModuleWidth
+// units wide (1 by default), with a quiet margin of MarginMm millimetres (1
+// by default) on the left and on the right; bars fill the box's height.
+// MaxWidth, when above 0, is the width the symbol may take with its quiet
+// zones: a symbol whose modules and margins fit keeps its modules; a longer
+// one (a key with letters) narrows its modules until the margins and a quiet
+// zone of 10 modules on each side (the symbology's minimum) fit too, so it
+// stays inside its box and scans even next to the box's lines. Auto-sized (the
+// default), the width follows the content keeping the anchor of its
+// alignment (centre by default); a fixed bar code takes its own width as the
+// MaxWidth when none is set (or a smaller one), so its bars never leave it.
 class Barcode : public Control {
  public:
   explicit Barcode(std::string name);
@@ -392,6 +397,13 @@ class Barcode : public Control {
   void SetMarginMm(double mm);
   double ModuleWidth() const { return moduleWidth_; }
   void SetModuleWidth(double units);
+  double MaxWidth() const { return maxWidth_; }
+  void SetMaxWidth(double units);
+  // The width each module is drawn with: ModuleWidth, or less under MaxWidth.
+  double DrawnModuleWidth() const;
+  // The limit in force: MaxWidth, or for a fixed bar code its own width
+  // when that is smaller; 0 for none.
+  double WidthLimit() const;
   Color BarColor() const { return barColor_; }
   void SetBarColor(Color color) { barColor_ = color; }
 
@@ -400,8 +412,6 @@ class Barcode : public Control {
   const std::vector<bool>& Modules() const { return modules_; }
   // Margins and modules, in units.
   double ContentWidth() const;
-  // The module width the bars print with (see above).
-  double PrintedModuleWidth() const;
 
   void AdjustSize() override;
   bool WidthFollowsContent() const override { return autoSize_; }
@@ -415,6 +425,7 @@ class Barcode : public Control {
   bool autoSize_ = true;
   double marginMm_ = 1.0;
   double moduleWidth_ = 1.0;
+  double maxWidth_ = 0;  // 0: no limit
   Color barColor_ = kBlack;
 };
 

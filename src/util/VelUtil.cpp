@@ -388,6 +388,13 @@ std::string OnlyNumber(std::string_view AValue) {
   return out;
 }
 
+std::string OnlyDigitsAndUpper(std::string_view AValue) {
+  std::string out;
+  for (const char c : AValue)
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) out += c;
+  return out;
+}
+
 bool EstaVazio(std::string_view AValue) { return AValue.empty(); }
 bool NaoEstaVazio(std::string_view AValue) { return !AValue.empty(); }
 bool EstaZerado(long double AValue) { return AValue == 0; }

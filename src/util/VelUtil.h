@@ -21,6 +21,9 @@ namespace velmora {
 std::string VelStr(std::string_view AString);
 // The ASCII digits "0".."9" of the text, in order (other scripts' digits are dropped).
 std::string OnlyNumber(std::string_view AValue);
+// The ASCII digits and upper-case letters "A".."Z" of the text, in order: the
+// characters of an alphanumeric CNPJ or access key (lower case is dropped).
+std::string OnlyDigitsAndUpper(std::string_view AValue);
 // Length tests only: blanks count as content.
 bool EstaVazio(std::string_view AValue);
 bool NaoEstaVazio(std::string_view AValue);

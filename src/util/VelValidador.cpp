@@ -40,7 +40,7 @@ std::string ApplyMask(const std::string& digits, std::initializer_list<std::size
 }  // namespace
 
 std::string FormatarCNPJ(std::string_view AValue) {
-  return ApplyMask(PadLeft(OnlyNumber(AValue), 14, U'0'), {2, 3, 3, 4, 2}, "../-");
+  return ApplyMask(PadLeft(OnlyDigitsAndUpper(AValue), 14, U'0'), {2, 3, 3, 4, 2}, "../-");
 }
 
 std::string FormatarCPF(std::string_view AValue) {
@@ -48,8 +48,11 @@ std::string FormatarCPF(std::string_view AValue) {
 }
 
 std::string FormatarCNPJouCPF(std::string_view AValue) {
-  const std::string digits = OnlyNumber(AValue);
+  const std::string chars = OnlyDigitsAndUpper(AValue);
+  const std::string digits = OnlyNumber(chars);
   if (digits.empty()) return {};
+  // Fourteen characters with a letter: an alphanumeric CNPJ (a CPF has none).
+  if (chars.size() == 14 && chars.size() != digits.size()) return FormatarCNPJ(chars);
   return digits.size() == 14 ? FormatarCNPJ(digits) : FormatarCPF(digits);
 }
 
@@ -104,6 +107,31 @@ std::string FormatarFone(std::string_view AValue, std::string_view DDDPadrao) {
     default: mask = fone.size() > 12 ? "+**(**)*****-****" : "****-****";
   }
   return FormatarMascaraNumerica(fone, mask);
+}
+
+char DigitoModulo11(std::string_view AValue) {
+  if (AValue.empty()) return '\0';
+  int soma = 0;
+  int peso = 2;
+  for (std::size_t i = AValue.size(); i-- > 0;) {
+    const char c = AValue[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return '\0';
+    soma += (c - '0') * peso;
+    peso = peso == 9 ? 2 : peso + 1;
+  }
+  const int resto = soma % 11;
+  return resto <= 1 ? '0' : static_cast<char>('0' + (11 - resto));
+}
+
+std::string CalcularDVCNPJ(std::string_view ABase) {
+  if (ABase.size() != 12) return {};
+  std::string cnpj(ABase);
+  for (int i = 0; i < 2; ++i) {
+    const char dv = DigitoModulo11(cnpj);
+    if (dv == '\0') return {};
+    cnpj += dv;
+  }
+  return cnpj.substr(12);
 }
 
 }  // namespace velmora

@@ -110,6 +110,28 @@ TEST_F(ListCommand, FileWithoutNFeIsNoError) {
   EXPECT_EQ(out_.str().substr(0, 44), ChaveDoc(31));
 }
 
+// A note of an alphanumeric CNPJ keeps its letters in the key and the CNPJ;
+// its cancellation, in an event file given after it, shows in its status;
+// the event file itself is input, not a file without NF-e.
+TEST_F(ListCommand, AlphanumericNoteAndItsCancellationInAnotherFile) {
+  const std::string fixtures = VELMORA_FIXTURES_DIR;
+  const std::string nota = fixtures + "/nfeproc-cnpj-alfanumerico.xml";
+  const std::string evento = fixtures + "/evento-cancelamento-alfanumerico.xml";
+  const std::string linha =
+      "35261012ABC34501DE35550010000001231123456784\t123\t1\t05/10/2026\t12ABC34501DE35\t"
+      "Cerâmica Horizonte Azul Ltda\tAB1CD2EF000170\tConstrutora Pedra Lisa Ltda\t2399.00\t2\t";
+  struct Caso {
+    std::vector<std::string> arquivos;
+    const char* situacao;
+  };
+  for (const Caso& c : {Caso{{nota}, "100"}, Caso{{nota, evento}, "135"}, Caso{{evento, nota}, "135"}}) {
+    SCOPED_TRACE(c.arquivos.front());
+    EXPECT_EQ(Listar(c.arquivos), 0);
+    EXPECT_EQ(out_.str(), linha + c.situacao + "\n");
+    EXPECT_EQ(err_.str(), "");
+  }
+}
+
 TEST_F(ListCommand, CommandLineOption) {
   const std::string nota = Arquivo("nota.xml", DocumentoNFe({.nNF = 41}));
   std::ostringstream out, err;

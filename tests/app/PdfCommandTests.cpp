@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QStringList>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,6 +72,32 @@ TEST_F(PdfCommand, OnePdfPerNoteInANewFolder) {
   }
   EXPECT_EQ(out_.str(), esperado);
   EXPECT_EQ(err_.str(), "");
+}
+
+// A note of an alphanumeric CNPJ: its PDF is named by the key with its
+// letters, and the key's bar code scans back as those 44 characters from a
+// 300 dpi render.
+TEST_F(PdfCommand, AlphanumericKeyNamesThePdfAndScansBack) {
+  const std::string chave = "35261012ABC34501DE35550010000001231123456784";
+  const std::string nota = std::string(VELMORA_FIXTURES_DIR) + "/nfeproc-cnpj-alfanumerico.xml";
+  const std::string saida = (pasta_ / "saida").string();
+  EXPECT_EQ(Rodar({"--pdf", QString::fromStdString(saida), QString::fromStdString(nota)}), 0);
+  const std::string pdf = saida + "/" + chave + "-nfe.pdf";
+  EXPECT_EQ(out_.str(), pdf + "\n");
+  EXPECT_EQ(err_.str(), "");
+  ASSERT_EQ(Inicio(pdf), "%PDF-");
+
+  if (std::system("command -v pdftoppm >/dev/null 2>&1 && command -v zbarimg >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "pdftoppm (poppler-utils) or zbarimg (zbar-tools) not installed: bar code not scanned";
+  const std::string png = (pasta_ / "pagina").string();
+  ASSERT_EQ(std::system(("pdftoppm -r 300 -png -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
+  std::string lido;
+  if (FILE* zbar = popen(("zbarimg --quiet --raw '" + png + ".png'").c_str(), "r")) {
+    char buffer[512];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, zbar)) lido.append(buffer, n);
+    pclose(zbar);
+  }
+  EXPECT_EQ(lido, chave + "\n");
 }
 
 TEST_F(PdfCommand, FailuresAreReportedAndTheRestIsWritten) {

@@ -367,6 +367,26 @@ TEST_F(RetratoCabecalho, StatusAndProtocolByStatusCodeAndIssueType) {
   }
 }
 
+// A cancellation event read with the note prints it as the Cancelada
+// setting does; an event that cancels nothing changes nothing.
+TEST_F(RetratoCabecalho, CancellationEventPrintsTheNoteAsCancelled) {
+  struct Caso { const char* tpEvento; int cStat; bool cancelada; };
+  for (const Caso c : {Caso{"110111", 135, true}, Caso{"110111", 155, true},
+                       Caso{"110110", 135, false}, Caso{"110111", 573, false}}) {
+    SCOPED_TRACE(std::string(c.tpEvento) + " " + std::to_string(c.cStat));
+    nota.EventoCancelamento.tpEvento = c.tpEvento;
+    nota.EventoCancelamento.cStat = c.cStat;
+    const PreparedReport& r = Preparar();
+    EXPECT_EQ(form->rlbCanceladaDenegada->Visible(), c.cancelada);
+    EXPECT_EQ(Visivel("rllXmotivo"), c.cancelada);  // cStat 100: no status text otherwise
+    if (c.cancelada) {
+      EXPECT_EQ(Texto("rllXmotivo"), "NF-e CANCELADA");
+      EXPECT_NE(AchaTexto(r.pages[0], "NF-e CANCELADA"), nullptr);
+    }
+    EXPECT_FALSE(danfe.Cancelada);  // the setting itself is left alone
+  }
+}
+
 TEST_F(RetratoCabecalho, ProtocolSettingReplacesTheNotesProtocol) {
   danfe.Protocolo = "999888777666555 01/02/2024 08:00:00";
   Preparar();
@@ -483,6 +503,51 @@ TEST_F(RetratoCabecalho, AccessKeyTextAndBarCode) {
   auto& e = *form->rlbEmitente;
   EXPECT_GT(e.IndexOf(barras), e.IndexOf(Ctl("rllXmotivo")));
   EXPECT_NE(AchaTexto(r.pages[0], chave.Text()), nullptr);
+}
+
+// A note of an alphanumeric CNPJ: the key and the CNPJ keep their letters,
+// and the longer symbol narrows its modules to stay in the key box (and in
+// the bar-code stub's frame), where a numeric key keeps 1-unit modules.
+TEST_F(RetratoCabecalho, AlphanumericKeyAndCnpjKeepTheirLetters) {
+  struct Caso {
+    const char* chave;
+    const char* cnpj;
+    const char* chaveImpressa;
+    const char* cnpjImpresso;
+    bool modulosEstreitos;
+  };
+  const Caso casos[] = {
+      {kChave, "12345678000195", "3524 0112 3456 7800 0195 5500 1000 0001 2310 0000 1237",
+       "12.345.678/0001-95", false},
+      {"35261012ABC34501DE35550010000001231123456784", "12ABC34501DE35",
+       "3526 1012 ABC3 4501 DE35 5500 1000 0001 2311 2345 6784", "12.ABC.345/01DE-35", true},
+  };
+  for (const Caso& c : casos) {
+    for (const TPosReciboLayout canhoto : {TPosReciboLayout::prlPadrao, TPosReciboLayout::prlBarra}) {
+      SCOPED_TRACE(std::string(c.chave) + (canhoto == TPosReciboLayout::prlBarra ? " stub" : ""));
+      nota.infNFe.ID = std::string("NFe") + c.chave;
+      nota.Emit.CNPJCPF = c.cnpj;
+      danfe.PosCanhotoLayout = canhoto;
+      const PreparedReport& r = Preparar();
+      EXPECT_EQ(Texto("rllCNPJ"), c.cnpjImpresso);
+      EXPECT_EQ(Texto("rllChave"), c.chaveImpressa);
+      EXPECT_NE(AchaTexto(r.pages[0], c.cnpjImpresso), nullptr);
+
+      auto& barras = Ctl<Barcode>("rlbCodigoBarras");
+      EXPECT_EQ(barras.Text(), c.chave);
+      EXPECT_EQ(barras.DrawnModuleWidth() < 1, c.modulosEstreitos);
+      // Inside the key box's outline (429 to 740), around the design centre.
+      EXPECT_GE(barras.Left(), 430);
+      EXPECT_LE(barras.Right(), 739);
+      EXPECT_NEAR(barras.Left() + barras.Width() / 2.0, 586, 1);
+      if (canhoto == TPosReciboLayout::prlBarra) {
+        auto& stub = Ctl<Barcode>("RLBarraBarcode");
+        EXPECT_EQ(stub.Text(), c.chave);
+        EXPECT_EQ(stub.Left(), 454);
+        EXPECT_LE(stub.Right(), 741);
+      }
+    }
+  }
 }
 
 TEST_F(RetratoCabecalho, KeyTextShrinksToTheKeyBox) {

@@ -73,6 +73,7 @@ TEST(RetratoForm, BandsInPrintOrder) {
                         "rlbFatura title 230",
                         "rlbPagamentoReal title 88",
                         "rlbImposto title 79",
+                        "rlbIBSCBSIS title 44",  // hidden unless the note has IBS/CBS/IS totals
                         "rlbTransp title 110",
                         "rlbCanceladaDenegada column header 30",
                         "rlbAvisoContingencia column header 36",

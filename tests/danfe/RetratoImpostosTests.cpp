@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "RetratoBlocosSupport.h"
+#include "danfe/DANFeIBSCBSIS.h"
+#include "report/TextMetrics.h"
 
 namespace velmora {
 namespace {
@@ -224,6 +226,144 @@ TEST(RetratoImpostos, NoVolumesLeaveRowThreeEmpty) {
                            "rllTransPesoLiq", "rllTransPesoBruto"})
     EXPECT_EQ(t.Texto(nome), "") << nome;
   EXPECT_FALSE(t.Existe("rllTransQTDE1"));
+}
+
+// ---------------------------------------------------------------- IBS / CBS / IS
+
+// Where a band printed on page 1: its top and height.
+struct TImpressa {
+  int topo = -1, altura = 0;
+};
+void Registrar(report::Band& b, TImpressa& onde) {
+  b.OnAfterPrint = [&onde](report::Band& banda) {
+    if (onde.topo < 0) onde = {banda.Top(), banda.PrintedHeight()};
+  };
+}
+
+void TotaisReforma(TNFe& nota) {
+  TTotal& t = nota.Total;
+  t.ICMSTot.vNF = C(600);
+  t.IBSCBSTot.Informado = true;
+  t.IBSCBSTot.vBCIBSCBS = C(500);
+  t.IBSCBSTot.gIBS.vIBSUF = C(0.5);
+  t.IBSCBSTot.gIBS.vIBSMun = C(0.25);
+  t.IBSCBSTot.gIBS.vIBS = C(0.75);
+  t.IBSCBSTot.gCBS.vCBS = C(4.5);
+  t.ISTot.Informado = true;
+  t.ISTot.vIS = C(1250);
+  t.vNFTot = C(601856.25);
+}
+
+// The block prints right under the tax totals only for a note with
+// IBSCBSTot or ISTot; otherwise the transport follows the taxes as before.
+TEST(RetratoIBSCBSIS, PrintsBelowTheTaxTotalsOnlyWithTheGroups) {
+  struct Caso {
+    const char* nome;
+    bool ibscbs, is;
+  };
+  for (const Caso& c : {Caso{"none", false, false}, Caso{"IBSCBSTot", true, false},
+                        Caso{"ISTot only", false, true}}) {
+    SCOPED_TRACE(c.nome);
+    TRetratoTeste t;
+    t.nota.Total.IBSCBSTot.Informado = c.ibscbs;
+    t.nota.Total.ISTot.Informado = c.is;
+    TImpressa imposto, bloco, transp;
+    Registrar(*t.form->rlbImposto, imposto);
+    Registrar(*t.form->rlbIBSCBSIS, bloco);
+    Registrar(*t.form->rlbTransp, transp);
+    const report::PreparedReport& r = t.Preparar();
+
+    const bool com = c.ibscbs || c.is;
+    EXPECT_EQ(bloco.topo >= 0, com);
+    EXPECT_EQ(ResumoIBSCBSIS(t.nota).empty(), !com);
+    bool titulo = false;
+    for (const report::Primitive& p : r.pages[0].items)
+      if (const auto* texto = std::get_if<report::TextItem>(&p))
+        titulo = titulo || texto->text == "CÁLCULO DO IBS / CBS / IS";
+    EXPECT_EQ(titulo, com);
+    if (com) {
+      EXPECT_EQ(bloco.topo, imposto.topo + imposto.altura);
+      EXPECT_EQ(transp.topo, bloco.topo + bloco.altura);
+    } else {
+      EXPECT_EQ(transp.topo, imposto.topo + imposto.altura);
+    }
+  }
+}
+
+// Drawn as the tax totals: their fonts, roles and row height, captions over
+// right-aligned values, every text inside its column; the single-phase row
+// only when gMono has a value; the note's total is vNFTot, else vNF.
+TEST(RetratoIBSCBSIS, RowsColumnsAndValues) {
+  struct Caso {
+    int H;
+    bool mono;
+    bool comVNFTot;
+  };
+  for (const Caso& c : {Caso{30, false, true}, Caso{24, true, false}}) {
+    SCOPED_TRACE("H = " + std::to_string(c.H));
+    TRetratoTeste t;
+    t.danfe.AltLinhaComun = c.H;
+    TotaisReforma(t.nota);
+    if (!c.comVNFTot) t.nota.Total.vNFTot = Currency();
+    if (c.mono) t.nota.Total.IBSCBSTot.gMono.vCBSMonoRet = C(2.4);
+    t.Preparar();
+
+    const int linhas = c.mono ? 2 : 1;
+    const int d = 11;
+    EXPECT_EQ(t.form->rlbIBSCBSIS->PrintedHeight(), d + linhas * c.H + 3);
+    EXPECT_EQ(Caixa(t.Ctl("rliIBSCBSIS")), (std::vector<int>{0, d, 740, linhas * c.H + 1}));
+    const Label& titulo = t.Ctl<Label>("rllTituloIBSCBSIS");
+    EXPECT_EQ(titulo.Text(), "CÁLCULO DO IBS / CBS / IS");
+    EXPECT_EQ(titulo.Top(), d - 11);
+    EXPECT_EQ(titulo.GetFont(), t.Ctl("RLLabel20").GetFont());
+
+    struct Campo { const char* legenda; const char* valor; };
+    const std::vector<Campo> primeira = {
+        {"BASE DE CÁLCULO IBS/CBS", "500,00"}, {"VALOR DO IBS UF", "0,50"},
+        {"VALOR DO IBS MUNICIPAL", "0,25"},    {"VALOR TOTAL DO IBS", "0,75"},
+        {"VALOR DA CBS", "4,50"},              {"VALOR DO IS", "1.250,00"},
+        {"VALOR TOTAL DA NOTA", c.comVNFTot ? "601.856,25" : "600,00"}};
+    const std::vector<Campo> segunda = {
+        {"VALOR DO IBS MONOFÁSICO", "0,00"},    {"VALOR DA CBS MONOFÁSICA", "0,00"},
+        {"IBS MONOFÁSICO RETENÇÃO", "0,00"},    {"CBS MONOFÁSICA RETENÇÃO", "0,00"},
+        {"IBS MONOFÁSICO RETIDO ANT.", "0,00"}, {"CBS MONOFÁSICA RETIDA ANT.", "2,40"}};
+    const report::TextMetrics& medida = *report::DefaultTextMetrics();
+    for (int linha = 1; linha <= 2; ++linha) {
+      const auto& campos = linha == 1 ? primeira : segunda;
+      const int topo = d + (linha - 1) * c.H;
+      for (std::size_t i = 0; i < campos.size(); ++i) {
+        const std::string sufixo = std::to_string(linha) + "_" + std::to_string(i + 1);
+        SCOPED_TRACE(sufixo);
+        if (linha == 2 && !c.mono) {
+          EXPECT_FALSE(t.Existe("rllLegendaIBSCBSIS" + sufixo));
+          continue;
+        }
+        const Label& legenda = t.Ctl<Label>("rllLegendaIBSCBSIS" + sufixo);
+        const Label& valor = t.Ctl<Label>("rllValorIBSCBSIS" + sufixo);
+        EXPECT_EQ(legenda.Text(), campos[i].legenda);
+        EXPECT_EQ(valor.Text(), campos[i].valor);
+        EXPECT_EQ(legenda.Top(), topo + 1);
+        EXPECT_EQ(valor.Bottom(), topo + c.H);
+        EXPECT_EQ(legenda.GetFont(), t.Ctl("rllTituloBaseICMS").GetFont());
+        EXPECT_EQ(valor.GetFont(), t.Ctl("rllBaseICMS").GetFont());
+        EXPECT_EQ(valor.Tag(), t.Ctl("rllBaseICMS").Tag());
+        EXPECT_EQ(valor.Alignment(), report::TextAlign::Right);
+        // Inside the column, between its divider and the next.
+        const int inicio = i == 0 ? 0 : t.Ctl("rliDivIBSCBSIS" + sufixo).Left();
+        const int fim = i + 1 == campos.size()
+                            ? 740
+                            : t.Ctl("rliDivIBSCBSIS" + std::to_string(linha) + "_" + std::to_string(i + 2)).Left();
+        EXPECT_GT(legenda.Left(), inicio);
+        EXPECT_LE(legenda.Left() + medida.Advance(legenda.GetFont(), legenda.Text()), fim);
+        EXPECT_GT(valor.Right() - medida.Advance(valor.GetFont(), valor.Text()), inicio);
+        EXPECT_LT(valor.Right(), fim);
+      }
+    }
+    // The note's total on grey, as in the tax totals.
+    EXPECT_TRUE(t.Existe("rllFundoIBSCBSIS1_7"));
+    // The simplified layout's line of the same totals.
+    EXPECT_EQ(ResumoIBSCBSIS(t.nota), "IBS: 0,75 CBS: 4,50 IS: 1.250,00");
+  }
 }
 
 }  // namespace

@@ -199,6 +199,33 @@ TEST(RetratoItens, HeaderCaptionsFollowRegimeAndDiscountModes) {
   }
 }
 
+// The regime decides between the ICMS CST and the CSOSN; MEI (CRT 4) codes
+// its ICMS as Simples Nacional does.
+TEST(RetratoItens, RegimeChoosesCstOrCsosn) {
+  struct Caso {
+    TnfeCRT crt;
+    const char* legenda;
+    const char* codigo;
+  };
+  using enum TnfeCRT;
+  for (const Caso& c : {Caso{crtSimplesNacional, "CSOSN", "0102"}, Caso{crtMEI, "CSOSN", "0102"},
+                        Caso{crtSimplesExcessoReceita, "CST", "000"},
+                        Caso{crtRegimeNormal, "CST", "000"}}) {
+    SCOPED_TRACE(c.legenda);
+    TRetratoTeste t;
+    std::vector<TLinhaImpressa> linhas;
+    Registrar(t, linhas);
+    t.nota.Emit.CRT = c.crt;
+    TICMS& icms = NovoItem(t.nota).Imposto.ICMS;
+    icms.CSOSN = TnfeCSOSNIcms::csosn102;
+    icms.CST = TnfeCSTIcms::cst00;
+    t.Preparar();
+    EXPECT_EQ(t.Texto("lblCST"), c.legenda);
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].cst, c.codigo);
+  }
+}
+
 TEST(RetratoItens, LineFieldsOfEveryItem) {
   TRetratoTeste t;
   std::vector<TLinhaImpressa> linhas;
@@ -358,6 +385,41 @@ TEST(RetratoItens, AdditionalInformationOnALineOfItsOwn) {
     EXPECT_EQ(linhas[0].descricao, c.modo == TinfAdcProd::infDescricao
                                        ? "Arruela lisa\r\nLote 44\r\n validade 12/2026"
                                        : "Arruela lisa");
+  }
+}
+
+// An item's IBS/CBS line comes after its other additional information:
+// in the description, or in the item's own line with infSeparadamente.
+TEST(RetratoItens, IbsCbsLineFollowsTheItemsAdditionalInformation) {
+  const std::string reforma = "CST IBS/CBS: 000 cClassTrib: 000001 BC: 200,00 IBS: 0,20 CBS: 1,80";
+  for (const TinfAdcProd modo : {TinfAdcProd::infSeparadamente, TinfAdcProd::infDescricao}) {
+    SCOPED_TRACE(static_cast<int>(modo));
+    TRetratoTeste t;
+    std::vector<TLinhaImpressa> linhas;
+    Registrar(t, linhas);
+    t.danfe.ExibeInforAdicProduto = modo;
+    TDetCollectionItem& item = NovoItem(t.nota);
+    item.infAdProd = "Lote 44";
+    TIBSCBS& ibscbs = item.Imposto.IBSCBS;
+    ibscbs.CST = "000";
+    ibscbs.cClassTrib = "000001";
+    ibscbs.gIBSCBS.vBC = C(200);
+    ibscbs.gIBSCBS.vIBS = C(0.2);
+    ibscbs.gIBSCBS.gCBS.vCBS = C(1.8);
+    std::vector<std::vector<std::string>> impressas;
+    t.form->RLBandInfAd->OnAfterPrint = [&](Band& b) {
+      impressas.push_back(TfrlDANFeRLRetrato::Ctl<Memo>(b, "RLMemoInfAd").Lines());
+    };
+    t.Preparar();
+
+    ASSERT_EQ(linhas.size(), 1u);
+    if (modo == TinfAdcProd::infSeparadamente) {
+      EXPECT_EQ(linhas[0].descricao, "Arruela lisa");
+      EXPECT_EQ(impressas, (std::vector<std::vector<std::string>>{{"Lote 44", reforma}}));
+    } else {
+      EXPECT_EQ(linhas[0].descricao, "Arruela lisa\r\nLote 44\r\n" + reforma);
+      EXPECT_TRUE(impressas.empty());
+    }
   }
 }
 

@@ -231,6 +231,56 @@ TEST(NFeDANFEItem, DescriptionExtrasComeInOrder) {
   EXPECT_EQ(d.ManterXProd(nota, 0), "ITEM\r\nobs\r\nVal Aprox Tributos: 1,00 (1,00%)");
 }
 
+// The item's IBS/CBS (and IS) line, regular or single-phase, and where it
+// goes: after every other description extra, or to the item's own line.
+TEST(NFeDANFEItem, IbsCbsLine) {
+  struct Caso {
+    const char* nome;
+    const char* cst;
+    double vBC, vIBS, vCBS, monoIBS, monoCBS;
+    bool comIS;
+    std::string esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"regular with IS", "000", 500, 0.5, 4.5, 0, 0, true,
+       "CST IBS/CBS: 000 cClassTrib: 000001 BC: 500,00 IBS: 0,50 CBS: 4,50 IS: 1,25"},
+      {"regular", "000", 500, 0.5, 4.5, 0, 0, false,
+       "CST IBS/CBS: 000 cClassTrib: 000001 BC: 500,00 IBS: 0,50 CBS: 4,50"},
+      {"single phase", "620", 0, 0, 0, 1.2, 2.4, false,
+       "CST IBS/CBS: 620 cClassTrib: 000001 IBS: 1,20 CBS: 2,40"},
+      {"IS without IBSCBS", "", 0, 0, 0, 0, 0, true, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFe nota;
+    TDetCollectionItem& item = nota.Det.New();
+    item.Prod.xProd = "ITEM";
+    item.infAdProd = "obs";
+    TIBSCBS& ibscbs = item.Imposto.IBSCBS;
+    ibscbs.CST = c.cst;
+    ibscbs.cClassTrib = *c.cst ? "000001" : "";
+    ibscbs.gIBSCBS.vBC = C(c.vBC);
+    ibscbs.gIBSCBS.vIBS = C(c.vIBS);
+    ibscbs.gIBSCBS.gCBS.vCBS = C(c.vCBS);
+    ibscbs.gIBSCBSMono.vTotIBSMonoItem = C(c.monoIBS);
+    ibscbs.gIBSCBSMono.vTotCBSMonoItem = C(c.monoCBS);
+    if (c.comIS) {
+      item.Imposto.IS.CSTIS = "000";
+      item.Imposto.IS.vIS = C(1.25);
+    }
+    TVelNFeDANFEClass d;
+    d.ExibeTotalTributosItem = true;
+    item.Imposto.vTotTrib = C(1);
+    item.Prod.vProd = C(100);
+    EXPECT_EQ(d.ManterIBSCBSIS(nota, 0), c.esperado);
+    const std::string depois = c.esperado.empty() ? "" : CRLF + c.esperado;
+    EXPECT_EQ(d.ManterXProd(nota, 0), "ITEM\r\nobs\r\nVal Aprox Tributos: 1,00 (1,00%)" + depois);
+    d.ExibeInforAdicProduto = TinfAdcProd::infSeparadamente;
+    EXPECT_EQ(d.ManterXProd(nota, 0), "ITEM\r\nVal Aprox Tributos: 1,00 (1,00%)");
+    EXPECT_EQ(d.ManterInfAdProdSeparado(nota, 0), c.esperado.empty() ? "obs" : "obs;" + c.esperado);
+  }
+}
+
 TEST(NFeDANFEItem, InvalidItemIndexGivesEmptyTexts) {
   TVelNFeDANFEClass d;
   d.ExibeTotalTributosItem = true;
@@ -250,6 +300,8 @@ TEST(NFeDANFEItem, InvalidItemIndexGivesEmptyTexts) {
     EXPECT_EQ(d.ManterRastro(nota, i), "") << i;
     EXPECT_EQ(d.ManterArma(nota, i), "") << i;
     EXPECT_EQ(d.ManterCombustivel(nota, i), "") << i;
+    EXPECT_EQ(d.ManterIBSCBSIS(nota, i), "") << i;
+    EXPECT_EQ(d.ManterInfAdProdSeparado(nota, i), "") << i;
   }
 }
 

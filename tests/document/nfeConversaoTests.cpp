@@ -66,13 +66,13 @@ TEST(NfeConversao, ValueToTextOfEveryValue) {
       {Textos(TpImpToStr, TnfeTipoImpressao::tiMsgEletronica), "0|1|2|3|4|5"},
       {Textos(TpEmisToStr, TnfeTipoEmissao::teOffLine), "1|2|3|4|5|6|7|8|9"},
       {Textos(TpAmbToStr, TnfeTipoAmbiente::taHomologacao), "1|2"},
-      {Textos(FinNFeToStr, TnfeFinalidadeNFe::fnDevolucao), "1|2|3|4"},
+      {Textos(FinNFeToStr, TnfeFinalidadeNFe::fnDebito), "1|2|3|4|5|6"},
       {Textos(procEmiToStr, TnfeProcessoEmissao::peContribuinteAplicativoFisco), "0|1|2|3"},
       {Textos(DestinoOperacaoToStr, TnfeDestinoOperacao::doExterior), "1|2|3"},
       {Textos(ConsumidorFinalToStr, TnfeConsumidorFinal::cfConsumidorFinal), "0|1"},
       {Textos(PresencaCompradorToStr, TnfePresencaComprador::pcOutros), "0|1|2|3|4|5|9"},
       {Textos(ECFModRefToStr, TnfeECFModRef::ECFModRef2D), "|2B|2C|2D"},
-      {Textos(CRTToStr, TnfeCRT::crtRegimeNormal), "1|2|3"},
+      {Textos(CRTToStr, TnfeCRT::crtMEI), "1|2|3|4"},
       {Textos(indIEDestToStr, TnfeindIEDest::inNaoContribuinte), "1|2|9"},
       {Textos(indTotToStr, TnfeIndicadorTotal::itNaoSomaTotalNFe), "1|0"},
       {Textos(IndEscalaToStr, TnfeIndEscala::ieNenhum), "S|N|"},
@@ -137,13 +137,13 @@ TEST(NfeConversao, TextToValueReadsBackEveryWrittenText) {
   ExpectIdaEVolta(StrToTpImp, TpImpToStr, TnfeTipoImpressao::tiMsgEletronica);
   ExpectIdaEVolta(StrToTpEmis, TpEmisToStr, TnfeTipoEmissao::teOffLine);
   ExpectIdaEVolta(StrToTpAmb, TpAmbToStr, TnfeTipoAmbiente::taHomologacao);
-  ExpectIdaEVolta(StrToFinNFe, FinNFeToStr, TnfeFinalidadeNFe::fnDevolucao);
+  ExpectIdaEVolta(StrToFinNFe, FinNFeToStr, TnfeFinalidadeNFe::fnDebito);
   ExpectIdaEVolta(StrToprocEmi, procEmiToStr, TnfeProcessoEmissao::peContribuinteAplicativoFisco);
   ExpectIdaEVolta(StrToDestinoOperacao, DestinoOperacaoToStr, TnfeDestinoOperacao::doExterior);
   ExpectIdaEVolta(StrToConsumidorFinal, ConsumidorFinalToStr, TnfeConsumidorFinal::cfConsumidorFinal);
   ExpectIdaEVolta(StrToPresencaComprador, PresencaCompradorToStr, TnfePresencaComprador::pcOutros);
   ExpectIdaEVolta(StrToECFModRef, ECFModRefToStr, TnfeECFModRef::ECFModRef2D);
-  ExpectIdaEVolta(StrToCRT, CRTToStr, TnfeCRT::crtRegimeNormal);
+  ExpectIdaEVolta(StrToCRT, CRTToStr, TnfeCRT::crtMEI);
   ExpectIdaEVolta(StrToindIEDest, indIEDestToStr, TnfeindIEDest::inNaoContribuinte);
   ExpectIdaEVolta(StrToindTot, indTotToStr, TnfeIndicadorTotal::itNaoSomaTotalNFe);
   ExpectIdaEVolta(StrToIndEscala, IndEscalaToStr, TnfeIndEscala::ieNenhum);
@@ -197,7 +197,7 @@ TEST(NfeConversao, UnknownTextsGiveTheFirstPairWithOkFalse) {
   ExpectLe(StrToRegTribISSQN, "7", TnfeRegTribISSQN::RTISSNenhum, false);
   ExpectLe(StrToCSTICMS, "0", TnfeCSTIcms::cstVazio, false);
   ExpectLe(StrToCSOSNIcms, "0", TnfeCSOSNIcms::csosnVazio, false);
-  ExpectLe(StrToCRT, "4", TnfeCRT::crtRegimeNormal, false);
+  ExpectLe(StrToCRT, "5", TnfeCRT::crtRegimeNormal, false);
   ExpectLe(StrToCSTIPI, "02x", TnfeCstIpi::ipi00, false);
   ExpectLe(StrToCSTPIS, "00", TnfeCstPis::pis01, false);
   ExpectLe(StrToBandeiraCartao, "10", TnfeBandeiraCartao::bcVisa, false);

@@ -134,6 +134,75 @@ TEST(TNotasFiscais, ProtocolAndDerivedValues) {
   }
 }
 
+// A key issued by an alphanumeric CNPJ keeps its letters in NumID and the
+// file name.
+TEST(TNotasFiscais, AlphanumericKeyKeepsItsLetters) {
+  const std::string chave = "35261012ABC34501DE35550010000001231123456784";
+  TVelNFe nfe;
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  notas.LoadFromString(DocumentoNFe({.chave = chave, .cnpjEmitente = "12ABC34501DE35"}));
+  ASSERT_EQ(notas.Count(), 1);
+  EXPECT_EQ(notas[0].NumID(), chave);
+  EXPECT_EQ(notas[0].CalcularNomeArquivo(), chave + "-nfe.xml");
+  EXPECT_EQ(notas[0].NFe.Emit.CNPJCPF, "12ABC34501DE35");
+}
+
+// A cancellation event reaches its note whether it stands in the note's own
+// nfeProc or in another text loaded before or after it; other notes, other
+// events and unregistered cancellations change nothing. An events-only text
+// adds no note but counts its events.
+TEST(TNotasFiscais, CancellationEventsAcrossTexts) {
+  const std::string nota = DocumentoNFe({.nNF = 7, .raiz = "nfeProc"});
+  const std::string outra = DocumentoNFe({.nNF = 8, .raiz = "nfeProc"});
+  const std::string evento = test::EventoNFe(ChaveDoc(7));
+  const std::string retEvento = evento.substr(evento.find("<retEvento"),
+                                              evento.find("</procEventoNFe>") - evento.find("<retEvento"));
+  std::string mesmoArquivo = nota;
+  mesmoArquivo.insert(mesmoArquivo.rfind("</nfeProc>"), retEvento);
+
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> textos;
+    bool cancelada7;
+  };
+  const Caso casos[] = {
+      {"same nfeProc", {mesmoArquivo + outra}, true},
+      {"event file after", {nota + outra, evento}, true},
+      {"event file before", {evento, outra, nota}, true},
+      {"rejected cancellation", {nota + outra, test::EventoNFe(ChaveDoc(7), 573)}, false},
+      {"correction letter", {nota + outra, test::EventoNFe(ChaveDoc(7), 135, "110110")}, false},
+      {"another note's event", {nota + outra, test::EventoNFe(ChaveDoc(9))}, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TVelNFe nfe;
+    TNotasFiscais& notas = nfe.NotasFiscais();
+    for (const std::string& texto : c.textos) notas.LoadFromString(texto);
+    ASSERT_EQ(notas.Count(), 2);
+    for (int i = 0; i < notas.Count(); ++i) {
+      const TNFe& n = notas[i].NFe;
+      const bool esperado = c.cancelada7 && n.Ide.nNF == 7;
+      EXPECT_EQ(EventoCancelaNFe(n.EventoCancelamento), esperado) << n.Ide.nNF;
+      if (esperado) {
+        EXPECT_EQ(n.EventoCancelamento.nProt, "135240000099999");
+      }
+      EXPECT_EQ(notas[i].cStat(), 100);  // the protocol itself is untouched
+    }
+  }
+
+  TVelNFe nfe;
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  EXPECT_FALSE(notas.LoadFromString(kDeclaracaoUTF8 + test::EventoNFe(ChaveDoc(7))));
+  EXPECT_EQ(notas.Count(), 0);
+  EXPECT_EQ(notas.EventosLidos(), 1);
+  notas.LoadFromString(nota);
+  EXPECT_EQ(notas.EventosLidos(), 1);
+  notas.Clear();
+  EXPECT_EQ(notas.EventosLidos(), 0);
+  notas.LoadFromString(nota);  // the event went with Clear
+  EXPECT_FALSE(EventoCancelaNFe(notas[0].NFe.EventoCancelamento));
+}
+
 // How file bytes are decoded. Each case puts a document whose issuer is
 // `nome` behind the given start and encodes it as given.
 TEST(TNotasFiscais, DecodesFileBytes) {

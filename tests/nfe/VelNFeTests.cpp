@@ -236,6 +236,10 @@ TEST(GerarChaveContingencia, FieldRules) {
        "35712345678000195000000001234561205"},
       {"CPF padded", com([](DadosChave& d) { d.CNPJCPF = " 12345678909 "; }),
        "35500012345678909000000001234561205"},
+      // No official rule yet: the letters stay and count by their code
+      // minus 48 in the check digit, as in the access key.
+      {"alphanumeric CNPJ", com([](DadosChave& d) { d.CNPJCPF = "12ABC34501DE35"; }),
+       "35512ABC34501DE35000000001234561205"},
       {"ICMS zero, ST set", com([](DadosChave& d) {
          d.vICMS = Currency();
          d.vST = Currency::FromRaw(1);
@@ -265,7 +269,8 @@ TEST(GerarChaveContingencia, FieldRules) {
     const std::string chave = Chave(c.dados);
     ASSERT_EQ(chave.size(), 36u) << chave;
     EXPECT_EQ(chave.substr(0, 35), c.esperado);
-    // Check digit: modulo 11 with weights 2..9 from the right.
+    // Check digit: modulo 11 with weights 2..9 from the right (a letter
+    // is worth its code minus 48).
     int soma = 0, peso = 2;
     for (int i = 34; i >= 0; --i) {
       soma += (c.esperado[static_cast<std::size_t>(i)] - '0') * peso;

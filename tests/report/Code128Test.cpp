@@ -1,6 +1,7 @@
-// Code 128 subset C: zint's module patterns against the published symbol
-// table (bar and space widths of each value), and the bar code control's
-// geometry (1-unit modules, 1 mm margins).
+// Code 128: the module patterns against the published symbol table (bar and
+// space widths of each value), the code sets of keys with letters, and the
+// bar code control's geometry (1-unit modules, 1 mm margins, narrower
+// modules under a maximum width).
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -77,6 +78,38 @@ TEST(Code128, AccessKeyOf44DigitsAndItsChecksum) {
   EXPECT_TRUE(Code128Modules("").empty());
 }
 
+// Letters go to set A (value = character code - 32) between Code A (101)
+// and Code C (99); digit pairs stay in set C.
+TEST(Code128, LettersSwitchToSetAAndBack) {
+  struct Case { const char* data; std::vector<int> values; };
+  const Case cases[] = {
+      // The published example: ... 99, 83 and the check symbol 30.
+      {"5225AB83", {105, 52, 25, 101, 33, 34, 99, 83, 30}},
+      {"1234", {105, 12, 34, 82}},
+      // An odd run after letters gives its first digit to set A.
+      {"AB123", {103, 33, 34, 17, 99, 23, (103 + 33 + 2 * 34 + 3 * 17 + 4 * 99 + 5 * 23) % 103}},
+      // An odd run in set C leaves its last digit for set A.
+      {"123A", {105, 12, 101, 19, 33, (105 + 12 + 2 * 101 + 3 * 19 + 4 * 33) % 103}},
+      {"1A", {103, 17, 33, (103 + 17 + 2 * 33) % 103}},
+      {"", {}},
+      {"12ab", {}},  // no lower case in set A
+  };
+  for (const Case& c : cases) EXPECT_EQ(Code128Symbols(c.data), c.values) << c.data;
+
+  // The modules are those symbols' patterns, then the stop pattern.
+  std::vector<bool> expected;
+  for (int value : {105, 52, 25, 101, 33, 34, 99, 83, 30}) Append(expected, kSymbols[value]);
+  Append(expected, kStop);
+  EXPECT_EQ(Code128Modules("5225AB83"), expected);
+
+  // The key of the CNPJ 12ABC34501DE35: 4 pairs, A B C, then "3" in set A
+  // before the pairs 45 01, D E, and the 13 pairs of the rest: 7 symbols
+  // more than the 22 pairs of a numeric key.
+  const std::string key = "35261012ABC34501DE35550010000001231123456784";
+  EXPECT_EQ(Code128Symbols(key).size(), 1u + 29 + 1);
+  EXPECT_EQ(Code128Modules(key).size(), 11u * 31 + 13);
+}
+
 TEST(Code128, BarcodeControlDrawsOneUnitModulesBetween1mmMargins) {
   const std::string key = "35240512345678000195550010000012341234567897";
   auto report = testing::FakeReport();
@@ -104,7 +137,8 @@ TEST(Code128, BarcodeControlDrawsOneUnitModulesBetween1mmMargins) {
 }
 
 // A fixed box keeps its width: the modules narrow to fit a box smaller than
-// the content (never outside it) and stay one unit wide, centred, in a larger one.
+// the content (never outside it, with the quiet zones a scanner needs) and
+// stay one unit wide, centred, in a larger one.
 TEST(Code128, FixedBarcodeFitsItsModulesToItsBox) {
   const std::string key = testing::kSampleKey;  // 277 modules
   const double margin = MmToUnits(1);
@@ -112,7 +146,8 @@ TEST(Code128, FixedBarcodeFitsItsModulesToItsBox) {
     int width;
     double module, firstBar;  // first bar's x relative to the box's left edge
   };
-  for (const Case& c : {Case{260, (260 - 2 * margin) / 277, margin},
+  const double narrow = std::min((260 - 2 * margin) / 277, 260.0 / (277 + 20));
+  for (const Case& c : {Case{260, narrow, (260 - 277 * narrow) / 2},
                         Case{300, 1.0, (300 - 277) / 2.0}}) {
     SCOPED_TRACE(c.width);
     auto report = testing::FakeReport();
@@ -121,7 +156,7 @@ TEST(Code128, FixedBarcodeFitsItsModulesToItsBox) {
     code.SetBounds(10, 3, c.width, 34);
     code.SetText(key);
     EXPECT_EQ(code.Width(), c.width);
-    EXPECT_NEAR(code.PrintedModuleWidth(), c.module, 1e-9);
+    EXPECT_NEAR(code.DrawnModuleWidth(), c.module, 1e-9);
 
     const PreparedReport& job = report->Prepare();
     std::vector<RectF> bars;
@@ -132,6 +167,48 @@ TEST(Code128, FixedBarcodeFitsItsModulesToItsBox) {
     EXPECT_NEAR(bars.front().x, left + c.firstBar, 1e-9);
     EXPECT_NEAR(bars.back().Right(), left + c.firstBar + 277 * c.module, 1e-9);
     EXPECT_LE(bars.back().Right(), left + c.width - margin + 1e-9);
+  }
+}
+
+// Under a maximum width a longer symbol narrows its modules to fit with its
+// margins and a quiet zone of 10 modules a side; a symbol that fits with
+// its margins keeps 1-unit modules.
+TEST(Code128, MaximumWidthNarrowsTheModules) {
+  struct Case { const char* data; double maxWidth; double module; double marginMm = 1; };
+  const Case cases[] = {
+      {"35240512345678000195550010000012341234567897", 309, 1.0},  // 277 modules fit
+      {"35240512345678000195550010000012341234567897", 285, 1.0},  // with 1 mm margins only
+      {"35261012ABC34501DE35550010000001231123456784", 309, 309.0 / (354 + 20)},
+      // Margins wider than the quiet zone leave less room than it needs.
+      {"35261012ABC34501DE35550010000001231123456784", 309, (309 - 2 * MmToUnits(5)) / 354, 5},
+      {"35261012ABC34501DE35550010000001231123456784", 0, 1.0},  // no limit
+  };
+  for (const Case& c : cases) {
+    const double margin = MmToUnits(c.marginMm);
+    auto report = testing::FakeReport();
+    Barcode& code = report->Add<Band>("band").Add<Barcode>("key");
+    code.SetBounds(430, 5, 132, 40);
+    code.SetMarginMm(c.marginMm);
+    code.SetMaxWidth(c.maxWidth);
+    code.SetText(c.data);
+    EXPECT_NEAR(code.DrawnModuleWidth(), c.module, 1e-9) << c.data;
+    if (c.maxWidth > 0) {
+      EXPECT_LE(code.ContentWidth(), c.maxWidth + 1e-9) << c.data;
+      if (c.module < 1) {
+        EXPECT_GE((c.maxWidth - code.Modules().size() * c.module) / 2, 10 * c.module - 1e-9) << c.data;
+      }
+    }
+
+    const PreparedReport& job = report->Prepare();
+    double left = 1e9, right = -1e9;
+    for (const Primitive& item : job.pages[0].items)
+      if (auto* bar = std::get_if<BarItem>(&item)) {
+        left = std::min(left, bar->rect.x);
+        right = std::max(right, bar->rect.Right());
+      }
+    EXPECT_NEAR(right - left, static_cast<double>(code.Modules().size()) * c.module, 1e-6) << c.data;
+    EXPECT_GE(left, code.Left() + margin - 1e-9) << c.data;
+    EXPECT_LE(right, code.Left() + code.Width() - margin + 1e-9) << c.data;
   }
 }
 

@@ -85,5 +85,47 @@ TEST(DFeUtilTest, AccessKeyInGroupsOfFour) {
   EXPECT_EQ(FormatarChaveAcesso("12345"), "1234 5");
 }
 
+// Alphanumeric CNPJs (letters in the first twelve characters) keep their
+// letters in keys and masks; a lower-case letter is no CNPJ character.
+TEST(DFeUtilTest, AlphanumericKeysAndCnpjKeepTheirLetters) {
+  struct Case { const char* in; const char* chave; const char* documento; };
+  const Case cases[] = {
+      {"NFe35261012ABC34501DE35550010000001231123456784",
+       "35261012ABC34501DE35550010000001231123456784", ""},
+      {"12ABC34501DE35", "12ABC34501DE35", "12.ABC.345/01DE-35"},
+      {"12.ABC.345/01DE-35", "12ABC34501DE35", "12.ABC.345/01DE-35"},
+      {"ABCDEFGHIJKL80", "80", "AB.CDE.FGH/IJKL-80"},  // a key starts at its first digit
+      {"CNPJ1", "1", "000.000.000-01"},  // letters, but no 14 characters: the digits decide
+      {"12abc34501de35", "123450135", "001.234.501-35"},  // lower case dropped: a CPF of digits
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChaveAcessoDe(c.in), c.chave) << c.in;
+    if (*c.documento) {
+      EXPECT_EQ(FormatarCNPJouCPF(c.in), c.documento) << c.in;
+    }
+  }
+  EXPECT_EQ(FormatarChaveAcesso("NFe35261012ABC34501DE35550010000001231123456784"),
+            "3526 1012 ABC3 4501 DE35 5500 1000 0001 2311 2345 6784");
+  EXPECT_EQ(OnlyDigitsAndUpper("a1-B2 c3.Ç"), "1B23");
+  EXPECT_EQ(FormatarCNPJ("1ABC"), "00.000.000/001A-BC");  // padded in front, letters kept
+}
+
+TEST(ValidadorTest, Modulo11CheckDigits) {
+  // The published vectors: the CNPJ 12ABC34501DE35 and two keys of it.
+  EXPECT_EQ(CalcularDVCNPJ("12ABC34501DE"), "35");
+  EXPECT_EQ(CalcularDVCNPJ("112223330001"), "81");  // a numeric CNPJ: 11.222.333/0001-81
+  EXPECT_EQ(DigitoModulo11("35261012ABC34501DE3555001000000123112345678"), '4');
+  EXPECT_EQ(DigitoModulo11("41260912ABC34501DE3555002000000077145678901"), '9');
+  // Remainders 0 and 1 give 0: "0" sums to 0, "6" to 12 (remainder 1).
+  EXPECT_EQ(DigitoModulo11("0"), '0');
+  EXPECT_EQ(DigitoModulo11("6"), '0');
+  EXPECT_EQ(DigitoModulo11("5"), '1');  // 10: remainder 10, digit 1
+
+  // Nothing to compute from: no digit rather than a wrong one.
+  for (const char* invalido : {"", "12ab", "12.3"}) EXPECT_EQ(DigitoModulo11(invalido), '\0') << invalido;
+  for (const char* invalido : {"12ABC34501D", "12ABC34501DE3", "12ABC34501d-"})
+    EXPECT_EQ(CalcularDVCNPJ(invalido), "") << invalido;
+}
+
 }  // namespace
 }  // namespace velmora

@@ -1,0 +1,28 @@
+#include "document/nfeEventoR.h"
+
+#include <string>
+
+#include "document/nfeLeitor.h"
+
+namespace velmora {
+
+std::vector<TRetEvento> LerRetEventos(std::string_view ATexto) {
+  std::vector<TRetEvento> eventos;
+  // Most texts are notes without events: no copy for them.
+  if (ATexto.find("<retEvento") == std::string_view::npos) return eventos;
+
+  using enum TnfeTipoCampo;
+  TLeitor leitor;
+  leitor.Arquivo = std::string(ATexto);
+  for (int i = 1; !leitor.rExtrai(1, "retEvento", {}, i).empty(); ++i) {
+    TRetEvento& evento = eventos.emplace_back();
+    evento.chNFe = leitor.rCampo(tcStr, "chNFe").AsString();
+    evento.tpEvento = leitor.rCampo(tcStr, "tpEvento").AsString();
+    evento.cStat = leitor.rCampo(tcInt, "cStat").AsInteger();
+    evento.xMotivo = leitor.rCampo(tcStr, "xMotivo").AsString();
+    evento.nProt = leitor.rCampo(tcStr, "nProt").AsString();
+  }
+  return eventos;
+}
+
+}  // namespace velmora
