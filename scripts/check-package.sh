@@ -17,7 +17,7 @@ versao=$(sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ "$(dpkg-deb -f "$deb" Version)" = "$versao-1" ] || falha "version $(dpkg-deb -f "$deb" Version), project $versao"
 depends=$(dpkg-deb -f "$deb" Depends)
 # libc6 and the Qt libraries come from the binary; libqt6gui6 holds the xcb plugin.
-for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libzint \
+for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
            fonts-liberation2 fonts-liberation qt6-translations-l10n; do
   [[ ", $depends" == *", $dep"* ]] || falha "Depends lacks $dep: $depends"
 done

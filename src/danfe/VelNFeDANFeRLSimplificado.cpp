@@ -3,12 +3,15 @@
 // them.
 #include "danfe/VelNFeDANFeRLSimplificado.h"
 
+#include "danfe/DANFeIBSCBSIS.h"
+
 #include <algorithm>
 #include <array>
 #include <span>
 #include <utility>
 
 #include "danfe/DANFeControlTable.h"
+#include "danfe/DANFeIBSCBSIS.h"
 #include "danfe/VelDFeReportTools.h"
 #include "danfe/VelNFeDANFeRL.h"
 #include "document/nfeConversao.h"
@@ -157,6 +160,9 @@ constexpr std::array<std::string_view, 6> kSegundaLinhaItem = {
 constexpr TDefControle kTotais[] = {
     {"rlmPagDesc", Memo, 0, 0, 139, 60, T(13), 0, {}, kEsquerda, kOpExpandeSite},
     {"rlmPagValor", Memo, 139, 0, 105, 60, T(13), 0, {}, kDireita, kOpExpandeSite},
+    // The IBS, CBS and IS totals, one line under the others (placed and shown
+    // by the band's before-print).
+    {"rlmIBSCBSIS", Memo, 0, 30, 244, 15, T(13), 0, {}, kEsquerda, kOpExpandeSite},
 };
 
 constexpr TDefControle kFaturaReal[] = {
@@ -569,8 +575,15 @@ void TfrlDANFeRLSimplificado::rlb06a_TotaisBeforePrint(Band& Sender, bool& /*Pri
     legendas.push_back(legenda);
     valores.push_back(valor);
   }
-  Ctl<Memo>(Sender, "rlmPagDesc").SetLines(std::move(legendas));
+  auto& descricoes = Ctl<Memo>(Sender, "rlmPagDesc");
+  descricoes.SetLines(std::move(legendas));
   Ctl<Memo>(Sender, "rlmPagValor").SetLines(std::move(valores));
+
+  auto& reforma = Ctl<Memo>(Sender, "rlmIBSCBSIS");
+  const std::string resumo = ResumoIBSCBSIS(nfe);
+  reforma.SetVisible(!resumo.empty());
+  reforma.SetLines({resumo});
+  reforma.SetTop(descricoes.Top() + descricoes.TextHeight());
 }
 
 void TfrlDANFeRLSimplificado::rlb06b_TributosBeforePrint(Band& Sender, bool& /*PrintIt*/) {

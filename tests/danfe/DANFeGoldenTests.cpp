@@ -1,5 +1,6 @@
-// Golden pages of the DANFE layouts: pages 1 and 2 of a small invented note
-// (fixtures/nota-duas-paginas.xml), laid out for a PDF file with the DANFE
+// Golden pages of the DANFE layouts: pages 1 and 2 (or the roll's only page)
+// of a small invented note (fixtures/nota-duas-paginas.xml), laid out for a
+// PDF file with the DANFE
 // component's default settings, dumped as text (every text with its
 // position, font and width, every line, box and bar) and compared with
 // reviewed files in fixtures/. A changed caption, position or value fails
@@ -22,6 +23,7 @@
 #include "danfe/VelNFeDANFeRL.h"
 #include "danfe/VelNFeDANFeRLClass.h"
 #include "danfe/VelNFeDANFeRLRetrato.h"
+#include "danfe/VelNFeDANFeRLSimplificado.h"
 #include "nfe/VelNFe.h"
 #include "report/Page.h"
 #include "util/VelUtil.h"
@@ -31,11 +33,12 @@ namespace {
 
 const std::string kPasta = VELMORA_FIXTURES_DIR;
 
-// One layout: its name (the golden files are golden-<nome>-p1.txt and -p2.txt)
-// and its form.
+// One layout: its name (the golden files are golden-<nome>-p1.txt, -p2.txt...),
+// its form and how many of its pages are compared.
 struct Layout {
   const char* nome;
   TfrlDANFeRL::TFabricaForm criar;
+  int paginas;
 };
 
 // Names the layout in test listings.
@@ -43,7 +46,9 @@ void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.nome; }
 
 std::vector<Layout> Layouts() {
   return {
-      {"retrato", TfrlDANFeRL::Fabrica<TfrlDANFeRLRetrato>()},
+      {"retrato", TfrlDANFeRL::Fabrica<TfrlDANFeRLRetrato>(), 2},
+      // The roll is one page as long as its content.
+      {"simplificado", TfrlDANFeRL::Fabrica<TfrlDANFeRLSimplificado>(), 1},
   };
 }
 
@@ -98,10 +103,10 @@ TEST_P(DANFeGolden, Pages1And2) {
   form->fpDataHoraImpressao = EncodeDateTime(2024, 3, 12, 15, 42, 7, 0);
   const report::PreparedReport& job = form->RLNFe.Prepare();
   ASSERT_FALSE(job.error.has_value()) << job.error->Text();
-  ASSERT_GE(job.PageCount(), 2);
+  ASSERT_EQ(job.PageCount() >= 2, GetParam().paginas >= 2);
 
   const bool regravar = std::getenv("VELMORA_UPDATE_GOLDEN") != nullptr;
-  for (int p = 0; p < 2; ++p) {
+  for (int p = 0; p < GetParam().paginas; ++p) {
     const std::string arquivo =
         kPasta + "/golden-" + GetParam().nome + "-p" + std::to_string(p + 1) + ".txt";
     const std::string pagina = report::DumpPage(job.pages[static_cast<std::size_t>(p)]);

@@ -419,7 +419,28 @@ TEST(Simplificado, TotalsAndApproximateTaxes) {
     EXPECT_EQ(t.Ctl<Memo>("rlmPagDesc").Lines(), (std::vector<std::string>{"Qtde Total de Itens", "Valor Total"}));
     EXPECT_EQ(t.Ctl<Memo>("rlmPagValor").Lines(), (std::vector<std::string>{"3", c.total}));
     EXPECT_EQ(t.Texto("rllTributos"), c.tributos);
+    EXPECT_FALSE(t.Ctl("rlmIBSCBSIS").Visible());
   }
+}
+
+// A note with the reform totals adds their line under the others, inside
+// the band; one without them prints as before.
+TEST(Simplificado, ReformTotalsLine) {
+  TSimplificadoTeste t(3);
+  t.nota.Total.ICMSTot.vNF = C(1500);
+  t.nota.Total.IBSCBSTot.Informado = true;
+  t.nota.Total.IBSCBSTot.gIBS.vIBS = C(0.75);
+  t.nota.Total.IBSCBSTot.gCBS.vCBS = C(4.5);
+  t.nota.Total.ISTot.Informado = true;
+  t.nota.Total.ISTot.vIS = C(1250);
+  const report::PreparedReport& p = t.Preparar();
+  const Memo& linha = t.Ctl<Memo>("rlmIBSCBSIS");
+  const Memo& legendas = t.Ctl<Memo>("rlmPagDesc");
+  EXPECT_TRUE(linha.Visible());
+  EXPECT_EQ(linha.Lines(), (std::vector<std::string>{"IBS: 0,75 CBS: 4,50 IS: 1.250,00"}));
+  EXPECT_EQ(linha.Top(), legendas.Top() + legendas.TextHeight());
+  EXPECT_LE(linha.Top() + linha.TextHeight(), t.form->rlb06a_Totais->Height());
+  EXPECT_TRUE(TSimplificadoTeste::Impresso(p, "IBS: 0,75 CBS: 4,50 IS: 1.250,00"));
 }
 
 TEST(Simplificado, InvoiceLine) {
