@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "danfe/VelDFeReportTools.h"
+#include "report/TextMetrics.h"
 #include "danfe/VelNFeDANFeRL.h"
 #include "danfe/VelNFeDANFeRLPaisagemLinhas.h"
 #include "document/nfeNFe.h"
@@ -30,6 +31,9 @@ enum : unsigned {
 };
 
 using F = TfrlDANFeRLPaisagem;
+
+// A fixed text longer than its box is set smaller, but not below this size.
+constexpr double kMenorFonteAjustada = 5;
 
 struct TDefBanda {
   report::Band* TfrlDANFeRLA4::*membro;
@@ -240,6 +244,7 @@ void TfrlDANFeRLPaisagem::InicializarDados() {
   DefinirResumoCanhoto();
   DefinirSistemaUsuario();
   DefinirAvisosSituacao();
+  PosicionarAvisoHomologacao();
   DefinirColunasItens();
   DefinirAlturaLinhaItem();
   PosicionarCanhoto();
@@ -275,6 +280,42 @@ void TfrlDANFeRLPaisagem::InicializarDados() {
   if (rlbContinuacaoInformacoesComplementares->Visible()) AjustarMolduraContinuacao();
   fpQuantItens = fpNFe->Det.Count();
   if (danfe.ExpandirDadosAdicionaisAuto) AplicarExpandirDadosAdicionais();
+  for (const auto& filho : RLNFe.Children())
+    if (auto* banda = dynamic_cast<Band*>(filho.get())) CaberTextosFixos(*banda);
+}
+
+void TfrlDANFeRLPaisagem::PosicionarAvisoHomologacao() {
+  Band& banda = *rlbDadosAdicionais;
+  auto& aviso = Ctl<Label>(banda, "rllHomologacao");
+  if (!aviso.Visible() || aviso.AlignInParent() == ControlAlign::None) return;
+  // A row of its own above the box, so that it covers no text.
+  const int linha = aviso.Height() + 2;
+  for (const auto& c : banda.Children())
+    if (c.get() != &aviso) c->SetTop(c->Top() + linha);
+  banda.SetHeight(banda.Height() + linha);
+  aviso.SetAlignInParent(ControlAlign::None);
+  aviso.SetTop(1);
+  aviso.SetLeft((Ctl(banda, "RLDraw50").Width() - aviso.Width()) / 2);
+}
+
+void TfrlDANFeRLPaisagem::CaberTextosFixos(Container& APai) {
+  const TextMetrics& medidas = RLNFe.GetTextMetrics();
+  for (const auto& filho : APai.Children()) {
+    if (auto* c = dynamic_cast<Container*>(filho.get())) {
+      CaberTextosFixos(*c);
+      continue;
+    }
+    auto* rotulo = dynamic_cast<Label*>(filho.get());
+    if (!rotulo || rotulo->AutoSize() || dynamic_cast<AngleLabel*>(rotulo) ||
+        dynamic_cast<SystemInfo*>(rotulo) || rotulo->Text().empty())
+      continue;
+    while (medidas.Advance(rotulo->GetFont(), rotulo->Text()) > rotulo->Width() &&
+           rotulo->GetFont().size > kMenorFonteAjustada) {
+      Font f = rotulo->GetFont();
+      f.size -= 0.5;
+      rotulo->SetFont(f);
+    }
+  }
 }
 
 void TfrlDANFeRLPaisagem::PosicionarCanhoto() {

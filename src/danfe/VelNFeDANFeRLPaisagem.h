@@ -61,6 +61,13 @@ class TfrlDANFeRLPaisagem : public TfrlDANFeRLA4 {
   void PosicionarCanhoto();
   // The strips go and the layout takes their width.
   void AlargarLayout();
+  // The test-environment notice gets a row of its own above the additional
+  // data's box.
+  void PosicionarAvisoHomologacao();
+  // Every fixed text in APai (and the panels in it) longer than its box is
+  // set in a smaller font until it fits, so that no value runs into the next
+  // cell.
+  void CaberTextosFixos(report::Container& APai);
 
   // ==== stub strip and header (VelNFeDANFeRLPaisagemCabecalho.cpp)
 
