@@ -21,6 +21,7 @@
 
 #include "danfe/VelNFeDANFeRL.h"
 #include "danfe/VelNFeDANFeRLClass.h"
+#include "danfe/VelNFeDANFeRLPaisagem.h"
 #include "danfe/VelNFeDANFeRLRetrato.h"
 #include "nfe/VelNFe.h"
 #include "report/Page.h"
@@ -44,6 +45,7 @@ void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.nome; }
 std::vector<Layout> Layouts() {
   return {
       {"retrato", TfrlDANFeRL::Fabrica<TfrlDANFeRLRetrato>()},
+      {"paisagem", TfrlDANFeRL::Fabrica<TfrlDANFeRLPaisagem>()},
   };
 }
 
