@@ -45,6 +45,25 @@ Label& NovoRotulo(Band& ABanda, std::string nome, const Control* AModelo, std::s
   return rotulo;
 }
 
+// A title turned in the strip left of the box, centred along the box and
+// made smaller until it fits it.
+void TituloGirado(Band& ABanda, std::string nome, std::string texto, const TEstiloBlocoIBSCBSIS& AEstilo,
+                  int ALeft, int AAlturaCaixa) {
+  AngleLabel& titulo = ABanda.Add<AngleLabel>(std::move(nome));
+  CopiarEstilo(titulo, AEstilo.Titulo);
+  titulo.SetAlignment(TextAlign::Center);
+  titulo.SetAutoSize(true);
+  titulo.SetText(std::move(texto));
+  titulo.SetBounds(ALeft, 1, 10, titulo.Height());
+  while (titulo.Height() > AAlturaCaixa - 3 && titulo.GetFont().size > 3) {
+    Font f = titulo.GetFont();
+    f.size -= 0.5;
+    titulo.SetFont(f);
+  }
+  titulo.SetAutoSize(false);
+  titulo.SetBounds(ALeft, 1, 10, AAlturaCaixa - 3);
+}
+
 }  // namespace
 
 bool TemTotaisIBSCBSIS(const TNFe& ANFe) {
@@ -93,24 +112,36 @@ int MontarBlocoIBSCBSIS(Band& ABanda, const TNFe& ANFe, const TEstiloBlocoIBSCBS
   const int alturaLegenda = AEstilo.Legenda ? AEstilo.Legenda->Height() : 7;
   const int alturaValor = AEstilo.Valor ? AEstilo.Valor->Height() : 14;
 
-  Label& titulo = NovoRotulo(ABanda, "rllTituloIBSCBSIS", AEstilo.Titulo, "CÁLCULO DO IBS / CBS / IS",
-                             TextAlign::Left);
-  titulo.SetBounds(left, 0, largura, AEstilo.Titulo ? AEstilo.Titulo->Height() : 10);
-  const int d = titulo.Height() + 1;  // top of the box
-  titulo.SetTop(d - kDistanciaTitulo);
-
   const int nLinhas = static_cast<int>(linhas.size());
-  ABanda.Add<Draw>("rliIBSCBSIS", DrawKind::Rectangle).SetBounds(left, d, largura, nLinhas * H + 1);
+  const int faixa = AEstilo.FaixaTitulo;
+  const int inicioCelulas = left + faixa;
+  const int larguraCelulas = largura - faixa;
+  int d = 0;  // top of the box
+  if (faixa > 0) {
+    ABanda.Add<Draw>("rliIBSCBSIS", DrawKind::Rectangle).SetBounds(left, d, largura, nLinhas * H + 1);
+    ABanda.Add<Draw>("rliFaixaIBSCBSIS", DrawKind::VerticalLine).SetBounds(left + faixa, d, 1, nLinhas * H + 1);
+    TituloGirado(ABanda, "rllTituloIBSCBSIS1", "IBS / CBS", AEstilo, left + faixa * 3 / 16, nLinhas * H + 1);
+    TituloGirado(ABanda, "rllTituloIBSCBSIS2", "/ IS", AEstilo, left + faixa * 19 / 32, nLinhas * H + 1);
+  } else {
+    Label& titulo = NovoRotulo(ABanda, "rllTituloIBSCBSIS", AEstilo.Titulo, "CÁLCULO DO IBS / CBS / IS",
+                               TextAlign::Left);
+    titulo.SetBounds(left, 0, largura, AEstilo.Titulo ? AEstilo.Titulo->Height() : 10);
+    d = titulo.Height() + 1;
+    titulo.SetTop(d - kDistanciaTitulo);
+    ABanda.Add<Draw>("rliIBSCBSIS", DrawKind::Rectangle).SetBounds(left, d, largura, nLinhas * H + 1);
+  }
 
   for (int r = 0; r < nLinhas; ++r) {
     const std::string sufixo = std::to_string(r + 1) + "_";
     const int topo = d + r * H;
     if (r > 0) ABanda.Add<Draw>("rliLinhaIBSCBSIS" + std::to_string(r + 1), DrawKind::HorizontalLine)
-                   .SetBounds(left, topo, largura, 1);
+                   .SetBounds(inicioCelulas, topo, larguraCelulas, 1);
     const auto& campos = linhas[static_cast<std::size_t>(r)];
     const int n = static_cast<int>(campos.size());
     // Column c runs from its divider x(c) to the next one; equal widths.
-    auto x = [&](int c) { return left + static_cast<int>(std::lround(1.0 * c * largura / n)); };
+    auto x = [&](int c) {
+      return inicioCelulas + static_cast<int>(std::lround(1.0 * c * larguraCelulas / n));
+    };
     for (int c = 0; c < n; ++c) {
       const TCampoIBSCBSIS& campo = campos[static_cast<std::size_t>(c)];
       const int inicio = x(c);
@@ -133,7 +164,9 @@ int MontarBlocoIBSCBSIS(Band& ABanda, const TNFe& ANFe, const TEstiloBlocoIBSCBS
     }
   }
 
-  const int altura = d + nLinhas * H + 3;
+  // As the tax block: one unit under the box (two with a title strip, as
+  // the landscape boxes are spaced).
+  const int altura = faixa > 0 ? nLinhas * H + 2 : d + nLinhas * H + 3;
   ABanda.SetHeight(altura);
   return altura;
 }

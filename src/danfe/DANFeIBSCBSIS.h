@@ -51,6 +51,12 @@ struct TEstiloBlocoIBSCBSIS {
   const report::Control* Titulo = nullptr;
   const report::Control* Legenda = nullptr;
   const report::Control* Valor = nullptr;
+  // Above 0: no title line above the box; the box starts at the band's top
+  // and its title is turned in a strip this wide at its left ("IBS / CBS"
+  // and "/ IS", reading upwards), closed by a vertical line; the cells
+  // start right of it. The title's font is Titulo's, made smaller where the
+  // box is too short for it.
+  int FaixaTitulo = 0;
 };
 
 // Builds the block into an empty band: the title, 11 above a box of one

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "danfe/VelNFeDANFeRLClass.h"
+#include "danfe/VelNFeDANFeRLPaisagem.h"
 #include "danfe/VelNFeDANFeRLRetrato.h"
 #include "danfe/VelNFeDANFeRLSimplificado.h"
 #include "document/nfeNFe.h"
@@ -14,13 +15,13 @@ namespace velmora {
 
 namespace {
 
-// The form class of a layout setting. The landscape layout prints in
-// portrait until it has a form of its own.
+// The form class of a layout setting.
 TfrlDANFeRL::TFabricaForm FabricaDoLayout(TnfeTipoImpressao ATipo) {
   switch (ATipo) {
     case TnfeTipoImpressao::tiSimplificado:
       return TfrlDANFeRL::Fabrica<TfrlDANFeRLSimplificado>();
     case TnfeTipoImpressao::tiPaisagem:
+      return TfrlDANFeRL::Fabrica<TfrlDANFeRLPaisagem>();
     default:
       return TfrlDANFeRL::Fabrica<TfrlDANFeRLRetrato>();
   }
@@ -44,7 +45,8 @@ void TVelNFeDANFeRL::SetTipoDANFE(TnfeTipoImpressao AValue) {
 }
 
 bool TVelNFeDANFeRL::LayoutDisponivel(TnfeTipoImpressao ATipo) {
-  return ATipo == TnfeTipoImpressao::tiRetrato || ATipo == TnfeTipoImpressao::tiSimplificado;
+  return ATipo == TnfeTipoImpressao::tiRetrato || ATipo == TnfeTipoImpressao::tiPaisagem ||
+         ATipo == TnfeTipoImpressao::tiSimplificado;
 }
 
 void TVelNFeDANFeRL::ImprimirDANFE(const TNFe* ANFe) {

@@ -10,11 +10,9 @@
 
 namespace velmora {
 
-namespace {
-
 // The pattern "000,000,000" under a Brazilian locale: at least nine digits,
 // grouped by three with points.
-std::string NumeroAgrupado(std::int64_t n) {
+std::string TfrlDANFeRL::NumeroAgrupado(std::int64_t n) {
   std::string digitos = std::to_string(n < 0 ? -n : n);
   if (digitos.size() < 9) digitos.insert(0, 9 - digitos.size(), '0');
   std::string s;
@@ -24,6 +22,8 @@ std::string NumeroAgrupado(std::int64_t n) {
   }
   return n < 0 ? "-" + s : s;
 }
+
+namespace {
 
 // The layouts are designed at 96 units per inch, and the engine lays out in
 // those units whatever the screen: the screen's density never rescales a

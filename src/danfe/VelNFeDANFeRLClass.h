@@ -7,6 +7,7 @@
 // generates the pages.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -62,6 +63,9 @@ class TfrlDANFeRL {
   // The PDF document title: "DANFE - Nota fiscal nº " and the number in
   // nine digits grouped by points (1234 gives 000.001.234).
   static std::string TituloPDF(const TNFe& ANFe);
+  // A note number as the pattern "000,000,000" prints it in Brazil: at
+  // least nine digits, grouped by three with points (123 gives 000.000.123).
+  static std::string NumeroAgrupado(std::int64_t ANumero);
   // The PDF keywords: number, issue date, recipient, its document and the total.
   static std::string PalavrasChavePDF(const TNFe& ANFe);
   // The protocol of a note as the layouts print it: number, blank, reception

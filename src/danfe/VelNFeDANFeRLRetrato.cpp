@@ -86,6 +86,10 @@ const TDefBanda kBandas[] = {
 
 }  // namespace
 
+TfrlDANFeRLA4::TfrlDANFeRLA4() = default;
+
+TfrlDANFeRLA4::~TfrlDANFeRLA4() = default;
+
 TfrlDANFeRLRetrato::TfrlDANFeRLRetrato() { CriarBandas(); }
 
 TfrlDANFeRLRetrato::~TfrlDANFeRLRetrato() = default;
@@ -146,13 +150,13 @@ void TfrlDANFeRLRetrato::RLNFeBeforePrint(Report& /*Sender*/, bool& /*PrintIt*/)
   if (fpDANFe->LogoemCima) AplicarLogoEmCima();
 }
 
-void TfrlDANFeRLRetrato::RLNFeDataRecord(Report& /*Sender*/, int RecNo, int /*CopyNo*/, bool& Eof,
+void TfrlDANFeRLA4::RLNFeDataRecord(Report& /*Sender*/, int RecNo, int /*CopyNo*/, bool& Eof,
                                          RecordAction& RecordAction) {
   Eof = RecNo > 1;
   RecordAction = RecordAction::Use;
 }
 
-void TfrlDANFeRLRetrato::subItensDataRecord(SubDetail& /*Sender*/, int RecNo, int /*CopyNo*/,
+void TfrlDANFeRLA4::subItensDataRecord(SubDetail& /*Sender*/, int RecNo, int /*CopyNo*/,
                                             bool& Eof, RecordAction& RecordAction) {
   FNumItem = RecNo - 1;
   Eof = RecNo > fpNFe->Det.Count();
@@ -176,15 +180,22 @@ void TfrlDANFeRLRetrato::rlbEmitenteBeforePrint(Band& Sender, bool& /*PrintIt*/)
   if (Control* barras = Sender.Find("rlbCodigoBarras")) barras->BringToFront();
   if (RLNFe.PageNumber() <= 1) return;
 
-  rlbISSQN->SetVisible(false);
-  rlbDadosAdicionais->SetVisible(false);
+  PrepararPaginaSeguinte();
   // The stub and its cut line are page-1 bands; placed at the bottom they are
   // footers, whose space a page reserves from the visible ones, so they are
   // hidden rather than only declined (a declined footer leaves a blank).
   rlbReciboHeader->SetVisible(false);
   rlbReciboHeaderBarra->SetVisible(false);
   rlbDivisaoRecibo->SetVisible(false);
+}
 
+bool TfrlDANFeRLRetrato::SoNaPrimeiraPagina(const Band& ABanda) const {
+  return &ABanda == rlbReciboHeader || &ABanda == rlbReciboHeaderBarra || &ABanda == rlbDivisaoRecibo;
+}
+
+void TfrlDANFeRLA4::PrepararPaginaSeguinte() {
+  rlbISSQN->SetVisible(false);
+  rlbDadosAdicionais->SetVisible(false);
   rlbCabecalhoItens->SetVisible(fpQuantItens > 0);
   if (fpQuantItens > 0) {
     if (auto* titulo = rlbCabecalhoItens->Find<Label>("lblDadosDoProduto"))

@@ -18,68 +18,33 @@
 //   VelNFeDANFeRLRetratoDadosAdicionais.cpp   ISSQN, additional data, continuation
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
-#include "danfe/VelNFeDANFeRLClass.h"
+#include "danfe/VelNFeDANFeRLA4.h"
 #include "report/Controls.h"
 #include "report/Report.h"
 
 namespace velmora {
 
-class TfrlDANFeRLRetrato : public TfrlDANFeRL {
+class TfrlDANFeRLRetrato : public TfrlDANFeRLA4 {
  public:
   TfrlDANFeRLRetrato();
   ~TfrlDANFeRLRetrato() override;
 
-  // ---- bands, in print order (owned by RLNFe)
+  // ---- the portrait's own bands (owned by RLNFe); the others are shared
 
   report::Band* rlbReciboHeader = nullptr;       // header, page 1: standard stub
   report::Band* rlbReciboHeaderBarra = nullptr;  // header, page 1: bar-code stub
   report::Band* rlbDivisaoRecibo = nullptr;      // header, page 1: dotted cut line
-  report::Band* rlbEmitente = nullptr;           // header, every page
-  report::Band* rlbDestinatario = nullptr;       // title
-  report::Band* rlbRetirada = nullptr;           // title
-  report::Band* rlbEntrega = nullptr;            // title
-  report::Band* rlbFaturaReal = nullptr;         // title
-  report::Band* rlbFatura = nullptr;             // title
-  report::Band* rlbPagamentoReal = nullptr;      // title
-  report::Band* rlbImposto = nullptr;            // title
-  report::Band* rlbIBSCBSIS = nullptr;           // title, only for notes with IBS/CBS/IS totals
-  report::Band* rlbTransp = nullptr;             // title
-  report::Band* rlbCanceladaDenegada = nullptr;  // column header
-  report::Band* rlbAvisoContingencia = nullptr;  // column header
-  report::Band* rlbCabecalhoItens = nullptr;     // column header
-  report::SubDetail* subItens = nullptr;         // one record per item
-  report::Band* rlbItens = nullptr;              // detail of subItens
-  report::Band* RLBandInfAd = nullptr;           // detail of subItens
-  report::Band* rlbContinuacaoInformacoesComplementares = nullptr;  // summary
-  report::Band* rlbISSQN = nullptr;              // footer, page 1
-  report::Band* rlbDadosAdicionais = nullptr;    // footer, page 1, at the page bottom
-  // Watermark, directly on the page (page coordinates, drawn under the bands).
-  report::Image* rliMarcaDagua1 = nullptr;
 
-  // ---- working fields
-
-  int FNumItem = 0;          // index (from 0) of the item being printed
-  std::string FRecebemoDe;   // receipt-sentence template, kept between calls
-  bool CarregouLogo = false;
-  int iAlturaCanhoto = 25;   // top of the standard stub's signature row
   int iAlturaMinLinha = 12;  // smallest item-line height
-  int iQuantidadedeLabel = 0;
-  int iAltQuadro = 0;        // grid frame height (AjustaQuadro)
-  int iAltBand = 0;          // grid band height (AjustaQuadro)
 
   // ==== page, bands, data flow (VelNFeDANFeRLRetrato.cpp)
 
   // Builds the report: page, bands in print order, their controls, events.
   void CriarBandas();
   void RLNFeBeforePrint(report::Report& Sender, bool& PrintIt);
-  void RLNFeDataRecord(report::Report& Sender, int RecNo, int CopyNo, bool& Eof,
-                       report::RecordAction& RecordAction);
-  void subItensDataRecord(report::SubDetail& Sender, int RecNo, int CopyNo, bool& Eof,
-                          report::RecordAction& RecordAction);
   void rlbReciboHeaderBeforePrint(report::Band& Sender, bool& PrintIt);
   void rlbReciboHeaderBarraBeforePrint(report::Band& Sender, bool& PrintIt);
   void rlbDivisaoReciboBeforePrint(report::Band& Sender, bool& PrintIt);
@@ -105,21 +70,14 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   // Preparation steps of the header blocks, in the order InicializarDados
   // calls them (the last three only while their setting is on):
   void DefinirResumoCanhoto();              // summary line and standard stub rows
-  void DefinirAvisosSituacao();             // status text, cancelled/denied band,
-                                            // protocol row visibility, test notice
-  void AplicarFormularioContinuo();         // FormularioContinuo: hides the pre-printed parts
   void AplicarExpandeLogoMarca();           // ExpandeLogoMarca: logo over the emitter box
   void AplicarLogoEmCima();                 // LogoemCima (last step of RLNFeBeforePrint)
-  void DefinirCabecalho();
-  void DefinirEmitente();
+  void DefinirNumeroSerie() override;
   void posicionaCanhoto();
   void CanhotoDesabilita(report::Band& ABand);
   void Canhoto(report::Band& ABand);
   void ConfigurarCanhotoBarra();
   void ConfigurarRLBarcode();
-  // Widest a bar code of the header may be to stay inside the key box
-  // around its own centre.
-  double LarguraNaCaixaChave(const report::Barcode& ABarras) const;
 
   // ==== recipient, pick-up, delivery, billing, payment
   // (VelNFeDANFeRLRetratoDestinatario.cpp)
@@ -132,22 +90,7 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void CriarControlesPagamentoReal();       // rlbPagamentoReal
   void AplicarParametrosDestinatario();     // rows of rlbDestinatario
   void AplicarParametrosFaturaReal();       // row of rlbFaturaReal
-  void DefinirDestinatario();
-  // Issue date, exit/entry date and exit time of the recipient box (part
-  // of the header's data; DefinirDestinatario fills them).
-  void DefinirDatasDestinatario();
-  void DefinirEntrega();
-  void DefinirRetirada();
-  void AdicionarFaturaReal();
-  void AdicionarFatura();
-  void ManterDuplicatas(int AQuantidade);
-  void AdicionarInformacoesPagamento();
-  void ManterInformacoesPagamento(int AQuantidade);
-  void limparLabels(int ValueInicio, int ValueRepeticao, std::string_view ValueLbl1,
-                    std::string_view ValueLbl2, std::string_view ValueLbl3);
-  void AjustaQuadro(int iQuantlinhas);  // sets iAltQuadro and iAltBand
-  void AtribuirDePara(const report::Control& ValueDe,
-                      std::initializer_list<report::Control*> ValuePara);
+  void AjustaQuadro(int iQuantlinhas) override;
 
   // ==== tax totals and transport (VelNFeDANFeRLRetratoImpostos.cpp)
 
@@ -155,11 +98,7 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void CriarControlesTransporte();          // rlbTransp
   void AplicarParametrosImposto();          // rows of rlbImposto
   void AplicarParametrosTransporte();       // rows of rlbTransp
-  void DefinirImposto();
-  // The IBS/CBS/IS block under the tax totals, in their fonts and rows;
-  // the band stays hidden for a note without those totals.
-  void DefinirIBSCBSIS();
-  void DefinirTransporte();
+  void DefinirIBSCBSIS() override;
 
   // ==== item lines (VelNFeDANFeRLRetratoItens.cpp)
 
@@ -170,11 +109,7 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   // then the discount column rule.
   void DefinirColunasItens();
   void ControlaExibicaoColunaDesconto(int& vWidthAux, int& vLeftAux);
-  void DefinirCabecalhoItens();
   void rlbItensBeforePrint(report::Band& Sender, bool& PrintIt);
-  // The item's additional information as printed under the line (trimmed,
-  // each ";" a line break); decides whether RLBandInfAd prints.
-  std::string ManterBandinfAdProd(const std::string& sInforAdicProduto);
 
   // ==== ISSQN, additional data, continuation
   // (VelNFeDANFeRLRetratoDadosAdicionais.cpp)
@@ -182,15 +117,9 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void CriarControlesContinuacao();         // rlbContinuacaoInformacoesComplementares
   void CriarControlesISSQN();               // rlbISSQN
   void CriarControlesDadosAdicionais();     // rlbDadosAdicionais (also rllHomologacao)
-  void DefinirSistemaUsuario();             // preparation step: rllSistema, rllUsuario
-  void DefinirDadosAdicionais();
-  void DefinirISSQN();
-  void DefinirObservacoes();
-  // Preparation step, only while the continuation band is visible.
-  void AjustarMolduraContinuacao();         // continuation frame
-  // Preparation step, only while ExpandirDadosAdicionaisAuto is on.
-  void AplicarExpandirDadosAdicionais();    // growing mode
-  void rlbContinuacaoInformacoesComplementaresBeforePrint(report::Band& Sender, bool& PrintIt);
+
+ protected:
+  bool SoNaPrimeiraPagina(const report::Band& ABanda) const override;
 };
 
 }  // namespace velmora

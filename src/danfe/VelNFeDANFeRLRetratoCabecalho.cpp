@@ -42,11 +42,8 @@ constexpr int kAlturaRecibo = 57;
 constexpr int kLinhaAssinaturaComResumo = 25;
 constexpr int kLinhaAssinaturaSemResumo = 15;
 
-// Header geometry: the three upper boxes are 117 high; the two rows start at 116.
-constexpr int kAlturaQuadrosEmitente = 117;
+// Header geometry: the two rows start at 116, under the three upper boxes.
 constexpr int kTopoLinhas = 116;
-// The key text must end at least 10 units inside the key box (429 + 311).
-constexpr int kLimiteDireitoChave = 740 - 10;
 // The key text shrinks one point at a time to fit, but not below this size:
 // smaller digits can no longer be read and copied by hand (a well-formed
 // 44-digit key fits long before, in any of the three fonts).
@@ -251,12 +248,7 @@ void TfrlDANFeRLRetrato::DefinirResumoCanhoto() {
 
   if (danfe.ExibeResumoCanhoto) {
     resumo.SetVisible(true);
-    if (!danfe.TextoResumoCanhoto.empty())
-      resumo.SetText(danfe.TextoResumoCanhoto);
-    else
-      resumo.SetText("EMISSÃO: " + FormatDateBr(fpNFe->Ide.dEmi) + "  -  " + "DEST. / REM.: " +
-                     fpNFe->Dest.xNome + "  -  " + "VALOR TOTAL: R$ " +
-                     FormatFloatBr(fpNFe->Total.ICMSTot.vNF));
+    resumo.SetText(TextoResumoCanhoto());
     iAlturaCanhoto = kLinhaAssinaturaComResumo;
   } else {
     resumo.SetVisible(false);
@@ -271,7 +263,14 @@ void TfrlDANFeRLRetrato::DefinirResumoCanhoto() {
   Ctl(r, "rllIdentificacao").SetTop(iAlturaCanhoto + 3);
 }
 
-void TfrlDANFeRLRetrato::DefinirAvisosSituacao() {
+std::string TfrlDANFeRLA4::TextoResumoCanhoto() const {
+  const TVelNFeDANFeRL& danfe = *fpDANFe;
+  if (!danfe.TextoResumoCanhoto.empty()) return danfe.TextoResumoCanhoto;
+  return "EMISSÃO: " + FormatDateBr(fpNFe->Ide.dEmi) + "  -  " + "DEST. / REM.: " + fpNFe->Dest.xNome +
+         "  -  " + "VALOR TOTAL: R$ " + FormatFloatBr(fpNFe->Total.ICMSTot.vNF);
+}
+
+void TfrlDANFeRLA4::DefinirAvisosSituacao() {
   using enum TnfeTipoEmissao;
   const TNFe& nfe = *fpNFe;
   auto& e = *rlbEmitente;
@@ -317,7 +316,7 @@ void TfrlDANFeRLRetrato::DefinirAvisosSituacao() {
   Ctl(e, "rllDadosVariaveis3").SetVisible(protocolo);
 }
 
-void TfrlDANFeRLRetrato::AplicarFormularioContinuo() {
+void TfrlDANFeRLA4::AplicarFormularioContinuo() {
   // What a continuous form has pre-printed: frames, fixed captions, logo and
   // the emitter's identification.
   static constexpr std::array kPreImpressos = {
@@ -329,14 +328,16 @@ void TfrlDANFeRLRetrato::AplicarFormularioContinuo() {
   for (const char* nome : kPreImpressos) Ctl(nome).SetVisible(false);
 }
 
-void TfrlDANFeRLRetrato::AplicarExpandeLogoMarca() {
+void TfrlDANFeRLA4::AplicarExpandeLogoMarca(int ALeft, int ATop, int AWidth, int AHeight) {
   auto& e = *rlbEmitente;
   Ctl(e, "rlmEmitente").SetVisible(false);
   Ctl(e, "rlmEndereco").SetVisible(false);
   auto& logo = Ctl<Image>(e, "rliLogo");
-  logo.SetBounds(2, 14, 268, 101);
+  logo.SetBounds(ALeft, ATop, AWidth, AHeight);
   TDFeReportTools::AjustarLogo(logo, fpDANFe->ExpandeLogoMarcaConfig);
 }
+
+void TfrlDANFeRLRetrato::AplicarExpandeLogoMarca() { TfrlDANFeRLA4::AplicarExpandeLogoMarca(2, 14, 268, 101); }
 
 void TfrlDANFeRLRetrato::AplicarLogoEmCima() {
   auto& e = *rlbEmitente;
@@ -347,7 +348,7 @@ void TfrlDANFeRLRetrato::AplicarLogoEmCima() {
 
 // ---------------------------------------------------------------- fillers
 
-double TfrlDANFeRLRetrato::LarguraNaCaixaChave(const Barcode& ABarras) const {
+double TfrlDANFeRLA4::LarguraNaCaixaChave(const Barcode& ABarras) const {
   // Inside the key box's outline (1 unit on each side), around the bar
   // code's own centre.
   const Control& caixa = Ctl(*rlbEmitente, "rliChave");
@@ -355,18 +356,13 @@ double TfrlDANFeRLRetrato::LarguraNaCaixaChave(const Barcode& ABarras) const {
   return 2 * std::min(centro - (caixa.Left() + 1), (caixa.Right() - 1) - centro);
 }
 
-void TfrlDANFeRLRetrato::DefinirCabecalho() {
+void TfrlDANFeRLA4::DefinirCabecalho() {
   using enum TnfeTipoEmissao;
   const TNFe& nfe = *fpNFe;
   const TVelNFeDANFeRL& danfe = *fpDANFe;
   auto& e = *rlbEmitente;
 
-  const std::string numero = "Nº " + PadLeft(std::to_string(nfe.Ide.nNF), 9, U'0');
-  const std::string serie = "SÉRIE " + PadLeft(std::to_string(nfe.Ide.serie), 3, U'0');
-  Ctl<Label>(*rlbReciboHeader, "rllNumNF0").SetText(numero);
-  Ctl<Label>(*rlbReciboHeader, "rllSERIE0").SetText(serie);
-  Ctl<Label>(e, "rllNumNF1").SetText(numero);
-  Ctl<Label>(e, "rllSERIE1").SetText(serie);
+  DefinirNumeroSerie();
   Ctl<Label>(e, "rllEntradaSaida").SetText(tpNFToStr(nfe.Ide.tpNF));
   Ctl<Label>(e, "rllNatOperacao").SetText(nfe.Ide.natOp);
 
@@ -374,7 +370,9 @@ void TfrlDANFeRLRetrato::DefinirCabecalho() {
   auto& chave = Ctl<Label>(e, "rllChave");
   chave.SetText(FormatarChaveAcesso(nfe.infNFe.ID));
   chave.SetAutoSize(true);
-  while (chave.Right() > kLimiteDireitoChave && chave.GetFont().size - 1 >= kMenorFonteChave) {
+  // The key text must end at least 10 units inside the key box.
+  const int limiteDireitoChave = Ctl(e, "rliChave").Right() - 10;
+  while (chave.Right() > limiteDireitoChave && chave.GetFont().size - 1 >= kMenorFonteChave) {
     Font f = chave.GetFont();
     f.size -= 1;
     chave.SetFont(f);
@@ -389,13 +387,14 @@ void TfrlDANFeRLRetrato::DefinirCabecalho() {
   auto& valor = Ctl<Label>(e, "rllDadosVariaveis3");
   auto& consulta1a = Ctl(e, "rllDadosVariaveis1a");
   auto& consulta1b = Ctl(e, "rllDadosVariaveis1b");
-  auto& consulta1c = Ctl(e, "rllDadosVariaveis1c");
+  // A third consultation line only where the layout has one.
+  Control* consulta1c = e.Find("rllDadosVariaveis1c");
   auto& barrasFS = Ctl<Barcode>(e, "rlbCodigoBarrasFS");
   barrasFS.SetMaxWidth(LarguraNaCaixaChave(barrasFS));
   descricao.SetText(std::string(kProtocoloAutorizacao));
   consulta1a.SetVisible(false);
   consulta1b.SetVisible(false);
-  consulta1c.SetVisible(false);
+  if (consulta1c) consulta1c->SetVisible(false);
   barrasFS.SetVisible(false);
 
   const bool temProtocolo = !nfe.procNFe.nProt.empty();
@@ -409,7 +408,7 @@ void TfrlDANFeRLRetrato::DefinirCabecalho() {
       const bool consulta = nfe.procNFe.cStat > 0;
       consulta1a.SetVisible(consulta);
       consulta1b.SetVisible(consulta);
-      consulta1c.SetVisible(consulta);
+      if (consulta1c) consulta1c->SetVisible(consulta);
       break;
     }
     case teContingencia:
@@ -463,14 +462,14 @@ void TfrlDANFeRLRetrato::DefinirCabecalho() {
   chave.SetHolder(&barras, HoldStyle::Column);
 }
 
-void TfrlDANFeRLRetrato::DefinirEmitente() {
+void TfrlDANFeRLA4::DefinirEmitente() {
   const TNFe& nfe = *fpNFe;
   const TVelNFeDANFeRL& danfe = *fpDANFe;
   const TEmit& emit = nfe.Emit;
   const TenderEmit& ender = emit.EnderEmit;
   auto& e = *rlbEmitente;
 
-  auto& recebemos = Ctl<Label>(*rlbReciboHeader, "rllRecebemosDe");
+  auto& recebemos = Ctl<Label>("rllRecebemosDe");
   if (FRecebemoDe.empty()) FRecebemoDe = recebemos.Text();
   recebemos.SetText(FastStringReplace(FRecebemoDe, "%s", emit.xNome, false));
 
@@ -484,7 +483,7 @@ void TfrlDANFeRLRetrato::DefinirEmitente() {
   if (ender.nro != "0") linha += ", " + ender.nro;
   linha += " ";
   if (const std::string complemento = Trim(ender.xCpl); !complemento.empty()) linha += complemento;
-  linha += " - " + Trim(ender.xBairro) + " - CEP:" + FormatarCEP(ender.CEP) + " - " + ender.xMun +
+  linha += " - " + Trim(ender.xBairro) + std::string(fSeparadorCEP) + FormatarCEP(ender.CEP) + " - " + ender.xMun +
            " - " + ender.UF;
   endereco.AddLine(std::move(linha));
   std::string telefone = "TEL: " + FormatarFone(ender.fone);
@@ -492,11 +491,21 @@ void TfrlDANFeRLRetrato::DefinirEmitente() {
   endereco.AddLine(std::move(telefone));
   if (!danfe.Site.empty()) endereco.AddLine(danfe.Site);
   if (!danfe.Email.empty()) endereco.AddLine(danfe.Email);
-  endereco.SetHeight(kAlturaQuadrosEmitente - endereco.Top() - 15);
+  endereco.SetHeight(Ctl(e, "rliEmitente").Height() - endereco.Top() - 15);
 
   Ctl<Label>(e, "rllInscricaoEstadual").SetText(emit.IE);
   Ctl<Label>(e, "rllInscrEstSubst").SetText(emit.IEST);
   Ctl<Label>(e, "rllCNPJ").SetText(FormatarCNPJouCPF(emit.CNPJCPF));
+}
+
+void TfrlDANFeRLRetrato::DefinirNumeroSerie() {
+  const TNFe& nfe = *fpNFe;
+  const std::string numero = "Nº " + PadLeft(std::to_string(nfe.Ide.nNF), 9, U'0');
+  const std::string serie = "SÉRIE " + PadLeft(std::to_string(nfe.Ide.serie), 3, U'0');
+  Ctl<Label>(*rlbReciboHeader, "rllNumNF0").SetText(numero);
+  Ctl<Label>(*rlbReciboHeader, "rllSERIE0").SetText(serie);
+  Ctl<Label>(*rlbEmitente, "rllNumNF1").SetText(numero);
+  Ctl<Label>(*rlbEmitente, "rllSERIE1").SetText(serie);
 }
 
 // ---------------------------------------------------------------- stub placement

@@ -141,13 +141,13 @@ int AlturaCorpo(const Report& r) {
 // Fits the continuation frame of `banda` to its memo: the bottom line 2
 // units under the text, the side lines from the top line to the bottom one.
 void AjustarMoldura(const Band& banda, const std::string& sufixo) {
-  auto& memo = TfrlDANFeRLRetrato::Ctl<Memo>(banda, "rlmContinuacaoDadosAdicionais" + sufixo);
-  auto& superior = TfrlDANFeRLRetrato::Ctl(banda, "LinhaDCSuperior" + sufixo);
-  auto& inferior = TfrlDANFeRLRetrato::Ctl(banda, "LinhaDCInferior" + sufixo);
+  auto& memo = TfrlDANFeRL::Ctl<Memo>(banda, "rlmContinuacaoDadosAdicionais" + sufixo);
+  auto& superior = TfrlDANFeRL::Ctl(banda, "LinhaDCSuperior" + sufixo);
+  auto& inferior = TfrlDANFeRL::Ctl(banda, "LinhaDCInferior" + sufixo);
   inferior.SetTop(memo.Bottom() + 2);
   const int altura = inferior.Top() - superior.Top() + 1;
-  TfrlDANFeRLRetrato::Ctl(banda, "LinhaDCEsquerda" + sufixo).SetHeight(altura);
-  TfrlDANFeRLRetrato::Ctl(banda, "LinhaDCDireita" + sufixo).SetHeight(altura);
+  TfrlDANFeRL::Ctl(banda, "LinhaDCEsquerda" + sufixo).SetHeight(altura);
+  TfrlDANFeRL::Ctl(banda, "LinhaDCDireita" + sufixo).SetHeight(altura);
 }
 
 }  // namespace
@@ -211,7 +211,7 @@ void TfrlDANFeRLRetrato::CriarControlesDadosAdicionais() {
 
 // ---------------------------------------------------------------- preparation
 
-void TfrlDANFeRLRetrato::DefinirSistemaUsuario() {
+void TfrlDANFeRLA4::DefinirSistemaUsuario() {
   const TVelNFeDANFeRL& danfe = *fpDANFe;
   auto& sistema = Ctl<Label>(*rlbDadosAdicionais, "rllSistema");
   sistema.SetText(danfe.Sistema);
@@ -222,11 +222,11 @@ void TfrlDANFeRLRetrato::DefinirSistemaUsuario() {
   usuario.SetVisible(!danfe.Usuario.empty());
 }
 
-void TfrlDANFeRLRetrato::DefinirDadosAdicionais() {
+void TfrlDANFeRLA4::DefinirDadosAdicionais() {
   Ctl<Memo>("rlmDadosAdicionaisAuxiliar").SetText(fpDANFe->ManterInformacoesDadosAdicionais(*fpNFe));
 }
 
-void TfrlDANFeRLRetrato::DefinirISSQN() {
+void TfrlDANFeRLA4::DefinirISSQN() {
   const TISSQNtot& tot = fpNFe->Total.ISSQNtot;
   const bool exibir = fpDANFe->ExibeDadosISSQN ||
                       (tot.vServ + tot.vBC + tot.vISS > Currency() && !fpNFe->Emit.IM.empty());
@@ -238,7 +238,7 @@ void TfrlDANFeRLRetrato::DefinirISSQN() {
   Ctl<Label>(*rlbISSQN, "rllISSQNInscricao").SetText(fpNFe->Emit.IM);
 }
 
-void TfrlDANFeRLRetrato::DefinirObservacoes() {
+void TfrlDANFeRLA4::DefinirObservacoes() {
   auto& medidor = Ctl<Memo>("rlmDadosAdicionaisAuxiliar");
   auto& dados = Ctl<Memo>(*rlbDadosAdicionais, "rlmDadosAdicionais");
   Band& continuacao = *rlbContinuacaoInformacoesComplementares;
@@ -257,7 +257,7 @@ void TfrlDANFeRLRetrato::DefinirObservacoes() {
   fisco.SetText(fpNFe->procNFe.xMsg);
 }
 
-void TfrlDANFeRLRetrato::AjustarMolduraContinuacao() {
+void TfrlDANFeRLA4::AjustarMolduraContinuacao() {
   Band& principal = *rlbContinuacaoInformacoesComplementares;
   auto& memo = Ctl<Memo>(principal, "rlmContinuacaoDadosAdicionais");
 
@@ -278,8 +278,7 @@ void TfrlDANFeRLRetrato::AjustarMolduraContinuacao() {
   for (const auto& filho : RLNFe.Children()) {
     auto* banda = dynamic_cast<const Band*>(filho.get());
     if (!banda || !banda->Visible()) continue;
-    const bool primeiraPagina =
-        banda == rlbReciboHeader || banda == rlbReciboHeaderBarra || banda == rlbDivisaoRecibo;
+    const bool primeiraPagina = SoNaPrimeiraPagina(*banda);
     if (banda->Kind() == BandKind::Header && !primeiraPagina) livre -= AlturaPrevista(*banda);
     if (banda->Kind() == BandKind::ColumnHeader &&
         (banda != rlbCabecalhoItens || fpNFe->Det.Count() > 0))
@@ -335,7 +334,7 @@ void TfrlDANFeRLRetrato::AjustarMolduraContinuacao() {
   AjustarMoldura(principal, {});
 }
 
-void TfrlDANFeRLRetrato::AplicarExpandirDadosAdicionais() {
+void TfrlDANFeRLA4::AplicarExpandirDadosAdicionais() {
   Band& banda = *rlbDadosAdicionais;
   auto& dados = Ctl<Memo>(banda, "rlmDadosAdicionais");
   auto& fisco = Ctl<Memo>(banda, "rlmDadosFisco");
@@ -395,7 +394,7 @@ void TfrlDANFeRLRetrato::AplicarExpandirDadosAdicionais() {
 
 // ---------------------------------------------------------------- events
 
-void TfrlDANFeRLRetrato::rlbContinuacaoInformacoesComplementaresBeforePrint(Band& /*Sender*/,
+void TfrlDANFeRLA4::rlbContinuacaoInformacoesComplementaresBeforePrint(Band& /*Sender*/,
                                                                             bool& /*PrintIt*/) {
   if (!fpDANFe->ImprimeContinuacaoDadosAdicionaisPrimeiraPagina && RLNFe.PageNumber() == 1)
     RLNFe.SetNewPageNeeded(true);

@@ -186,7 +186,7 @@ void PreencherLocal(Band& ABanda, const TLocal& ALocal, const TCamposLocal& ACam
       endereco,              ALocal.xBairro,                    FormatarCEP(ALocal.CEP),
       ALocal.xMun,           ALocal.UF,                         FormatarFone(ALocal.fone)};
   for (std::size_t i = 0; i < textos.size(); ++i)
-    TfrlDANFeRLRetrato::Ctl<Label>(ABanda, ACampos.nomes[i]).SetText(textos[i]);
+    TfrlDANFeRL::Ctl<Label>(ABanda, ACampos.nomes[i]).SetText(textos[i]);
 }
 
 // ---------------------------------------------------------------- invoice summary
@@ -444,7 +444,7 @@ void TfrlDANFeRLRetrato::AplicarParametrosFaturaReal() {
 
 // ==================================================================== fillers
 
-void TfrlDANFeRLRetrato::DefinirDestinatario() {
+void TfrlDANFeRLA4::DefinirDestinatario() {
   const TDest& dest = fpNFe->Dest;
   const TenderDest& ender = dest.EnderDest;
   Band& banda = *rlbDestinatario;
@@ -469,7 +469,7 @@ void TfrlDANFeRLRetrato::DefinirDestinatario() {
   DefinirDatasDestinatario();
 }
 
-void TfrlDANFeRLRetrato::DefinirDatasDestinatario() {
+void TfrlDANFeRLA4::DefinirDatasDestinatario() {
   const TIde& ide = fpNFe->Ide;
   Band& banda = *rlbDestinatario;
   // The time as the system's long time format prints it (Brazilian: hh:nn:ss).
@@ -491,15 +491,15 @@ void TfrlDANFeRLRetrato::DefinirDatasDestinatario() {
   Ctl<Label>(banda, "rllHoraSaida").SetText(std::move(horaSaida));
 }
 
-void TfrlDANFeRLRetrato::DefinirEntrega() {
+void TfrlDANFeRLA4::DefinirEntrega() {
   PreencherLocal(*rlbEntrega, fpNFe->Entrega, kCamposEntrega);
 }
 
-void TfrlDANFeRLRetrato::DefinirRetirada() {
+void TfrlDANFeRLA4::DefinirRetirada() {
   PreencherLocal(*rlbRetirada, fpNFe->Retirada, kCamposRetirada);
 }
 
-void TfrlDANFeRLRetrato::AdicionarFaturaReal() {
+void TfrlDANFeRLA4::AdicionarFaturaReal() {
   const TFat& fat = fpNFe->Cobr.Fat;
   const bool exibe = fpDANFe->ExibeCampoFatura;
   const bool temFatura = !fat.nFat.empty();
@@ -530,17 +530,17 @@ void TfrlDANFeRLRetrato::AdicionarFaturaReal() {
   }
 }
 
-void TfrlDANFeRLRetrato::AdicionarFatura() {
+void TfrlDANFeRLA4::AdicionarFatura() {
   rlbFatura->SetVisible(fpNFe->Cobr.Dup.Count() > 0);
   if (!rlbFatura->Visible()) return;
 
-  iQuantidadedeLabel = kSlotsDuplicatas;
+  iQuantidadedeLabel = fSlotsDuplicatas;
   limparLabels(1, iQuantidadedeLabel, "rllFatNum", "rllFatData", "rllFatValor");
   Ctl<Label>(*rlbFatura, "rllFatNum1").SetAutoSize(true);
   ManterDuplicatas(iQuantidadedeLabel);
 }
 
-void TfrlDANFeRLRetrato::ManterDuplicatas(int AQuantidade) {
+void TfrlDANFeRLA4::ManterDuplicatas(int AQuantidade) {
   const TDupCollection& dups = fpNFe->Cobr.Dup;
   const int n = std::min(dups.Count(), AQuantidade);
   for (int i = 0; i < n; ++i) {
@@ -555,21 +555,20 @@ void TfrlDANFeRLRetrato::ManterDuplicatas(int AQuantidade) {
   rlbFatura->SetHeight(iAltBand);
   Control& quadro = Ctl(*rlbFatura, "rliFatura");
   quadro.SetHeight(iAltQuadro);
-  AtribuirDePara(quadro, {&Ctl(*rlbFatura, "rliFatura1"), &Ctl(*rlbFatura, "rliFatura2"),
-                          &Ctl(*rlbFatura, "rliFatura3")});
+  EsticarDivisores(*rlbFatura, quadro, "rliFatura");
 }
 
-void TfrlDANFeRLRetrato::AdicionarInformacoesPagamento() {
+void TfrlDANFeRLA4::AdicionarInformacoesPagamento() {
   rlbPagamentoReal->SetVisible(fpDANFe->ExibeCampoDePagamento == TnfeInformacoesDePagamento::eipQuadro &&
                                fpNFe->pag.Count() > 0);
   if (!rlbPagamentoReal->Visible()) return;
 
-  iQuantidadedeLabel = kSlotsPagamentos;
+  iQuantidadedeLabel = fSlotsPagamentos;
   limparLabels(0, iQuantidadedeLabel - 1, "RLPagDescricao", "RLPagValor", "VAZIO");
   ManterInformacoesPagamento(iQuantidadedeLabel);
 }
 
-void TfrlDANFeRLRetrato::ManterInformacoesPagamento(int AQuantidade) {
+void TfrlDANFeRLA4::ManterInformacoesPagamento(int AQuantidade) {
   const TpagCollection& pags = fpNFe->pag;
   const int n = std::min(pags.Count(), AQuantidade);
   for (int i = 0; i < n; ++i) {
@@ -582,12 +581,10 @@ void TfrlDANFeRLRetrato::ManterInformacoesPagamento(int AQuantidade) {
   rlbPagamentoReal->SetHeight(iAltBand);
   Control& quadro = Ctl(*rlbPagamentoReal, "rliPagamentoReal");
   quadro.SetHeight(iAltQuadro);
-  AtribuirDePara(quadro, {&Ctl(*rlbPagamentoReal, "rliPagamentoReal1"),
-                          &Ctl(*rlbPagamentoReal, "rliPagamentoReal2"),
-                          &Ctl(*rlbPagamentoReal, "rliPagamentoReal3")});
+  EsticarDivisores(*rlbPagamentoReal, quadro, "rliPagamentoReal");
 }
 
-void TfrlDANFeRLRetrato::limparLabels(int ValueInicio, int ValueRepeticao, std::string_view ValueLbl1,
+void TfrlDANFeRLA4::limparLabels(int ValueInicio, int ValueRepeticao, std::string_view ValueLbl1,
                                       std::string_view ValueLbl2, std::string_view ValueLbl3) {
   const bool terceiro = ValueLbl3 != "VAZIO";
   for (int i = ValueInicio; i <= ValueRepeticao; ++i) {
@@ -598,6 +595,13 @@ void TfrlDANFeRLRetrato::limparLabels(int ValueInicio, int ValueRepeticao, std::
   }
 }
 
+void TfrlDANFeRLA4::EsticarDivisores(const Band& ABanda, const Control& AQuadro,
+                                     std::string_view APrefixo) {
+  for (int k = 0; k <= 9; ++k)
+    if (Control* divisor = ABanda.Find(std::string(APrefixo) + std::to_string(k)))
+      AtribuirDePara(AQuadro, {divisor});
+}
+
 void TfrlDANFeRLRetrato::AjustaQuadro(int iQuantlinhas) {
   int iLinhas = iQuantlinhas / kColunasGrade;
   if (iQuantlinhas % kColunasGrade != 0) ++iLinhas;
@@ -605,7 +609,7 @@ void TfrlDANFeRLRetrato::AjustaQuadro(int iQuantlinhas) {
   iAltBand = iAltQuadro + kPosQuadro + kFolga;
 }
 
-void TfrlDANFeRLRetrato::AtribuirDePara(const Control& ValueDe, std::initializer_list<Control*> ValuePara) {
+void TfrlDANFeRLA4::AtribuirDePara(const Control& ValueDe, std::initializer_list<Control*> ValuePara) {
   for (Control* c : ValuePara) {
     c->SetTop(ValueDe.Top());
     c->SetHeight(ValueDe.Height());

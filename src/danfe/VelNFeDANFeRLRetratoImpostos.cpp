@@ -89,11 +89,6 @@ constexpr const char* kDivisoresImposto1[] = {"rliDivImposto1", "rliDivImposto2"
                                               "rliDivImposto4", "rliDivImposto5"};
 constexpr const char* kDivisoresImposto2[] = {"RLDraw33", "RLDraw34", "RLDraw35", "RLDraw3", "RLDraw5"};
 
-// First-row columns: the tax-burden divider and the widths of the columns
-// to its left, with and without a burden.
-constexpr int kLeftDivTributos = 460;
-constexpr int kLarguraCampoComTributos = 115;
-constexpr int kLarguraCampoSemTributos = 143;
 // A caption starts 3 after its divider, a value 7 after it and ends 3 before the next.
 constexpr int kRecuoLegenda = 3;
 constexpr int kRecuoValor = 7;
@@ -251,7 +246,7 @@ void TfrlDANFeRLRetrato::AplicarParametrosTransporte() {
 
 // ==================================================================== fillers
 
-void TfrlDANFeRLRetrato::DefinirImposto() {
+void TfrlDANFeRLA4::DefinirImposto() {
   const TICMSTot& tot = fpNFe->Total.ICMSTot;
   Band& banda = *rlbImposto;
   auto valor = [&banda](std::string_view nome, Currency v) {
@@ -287,15 +282,15 @@ void TfrlDANFeRLRetrato::DefinirImposto() {
   int larguraCampo = 0;
   if (comTributos) {
     totalTributos.SetText(FormatFloatBr(tot.vTotTrib));
-    div4.SetLeft(kLeftDivTributos);
-    tituloTributos.SetLeft(kLeftDivTributos + kRecuoLegenda);
-    totalTributos.SetLeft(kLeftDivTributos + kRecuoValor);
-    totalTributos.SetWidth(div5.Left() - kLeftDivTributos - kFolgaValor);
-    div3.SetLeft(kLeftDivTributos - (kLarguraCampoComTributos + 1));
-    larguraCampo = kLarguraCampoComTributos;
+    div4.SetLeft(fLeftDivTributos);
+    tituloTributos.SetLeft(fLeftDivTributos + kRecuoLegenda);
+    totalTributos.SetLeft(fLeftDivTributos + kRecuoValor);
+    totalTributos.SetWidth(div5.Left() - fLeftDivTributos - kFolgaValor);
+    div3.SetLeft(fLeftDivTributos - (fLarguraCampoComTributos + 1));
+    larguraCampo = fLarguraCampoComTributos;
   } else {
-    div3.SetLeft(div5.Left() - (kLarguraCampoSemTributos + 1));
-    larguraCampo = kLarguraCampoSemTributos;
+    div3.SetLeft(div5.Left() - (fLarguraCampoSemTributos + 1));
+    larguraCampo = fLarguraCampoSemTributos;
   }
 
   // Each column runs from its divider to the next one on its right.
@@ -311,7 +306,10 @@ void TfrlDANFeRLRetrato::DefinirImposto() {
   coluna("rllTituloBaseICMSST", "rllBaseICMSST", div2, div3);
   div1.SetLeft(div2.Left() - larguraCampo - 1);
   coluna("rllTituloValorICMS", "rllValorICMS", div1, div2);
-  Ctl(banda, "rllBaseICMS").SetWidth(div1.Left() - kFolgaValor);
+  // The first column starts at the box's left edge, or at the line that
+  // closes a title strip on its left.
+  const Control* div0 = banda.Find("rliDivImposto0");
+  Ctl(banda, "rllBaseICMS").SetWidth(div1.Left() - (div0 ? div0->Left() : 0) - kFolgaValor);
 }
 
 void TfrlDANFeRLRetrato::DefinirIBSCBSIS() {
@@ -324,7 +322,7 @@ void TfrlDANFeRLRetrato::DefinirIBSCBSIS() {
                        &Ctl(imposto, "rllBaseICMS")});
 }
 
-void TfrlDANFeRLRetrato::DefinirTransporte() {
+void TfrlDANFeRLA4::DefinirTransporte() {
   const TTransp& transp = fpNFe->Transp;
   const TTransporta& transporta = transp.Transporta;
   const TveicTransp& veiculo = transp.veicTransp;

@@ -32,20 +32,18 @@ constexpr TFonteControle kCampo = Fonte(8);
 void AncorarNaAltura(const Band& banda, std::initializer_list<std::string_view> altura,
                      std::string_view rodape) {
   for (std::string_view nome : altura)
-    TfrlDANFeRLRetrato::Ctl(banda, nome).SetAlignInParent(ControlAlign::Height);
-  TfrlDANFeRLRetrato::Ctl(banda, rodape).SetAlignInParent(ControlAlign::BottomOnly);
-}
-
-// Two-line captions of a column: the upper "VALOR" shows only while the
-// lower caption is the short one.
-void LegendaDuasLinhas(Label& superior, Label& inferior, bool curta, std::string_view textoCurto,
-                       std::string_view textoLongo) {
-  superior.SetVisible(curta);
-  inferior.SetTop(curta ? 21 : 18);
-  inferior.SetText(std::string(curta ? textoCurto : textoLongo));
+    TfrlDANFeRL::Ctl(banda, nome).SetAlignInParent(ControlAlign::Height);
+  TfrlDANFeRL::Ctl(banda, rodape).SetAlignInParent(ControlAlign::BottomOnly);
 }
 
 }  // namespace
+
+void TfrlDANFeRLA4::LegendaDuasLinhas(Label& superior, Label& inferior, bool curta,
+                                      std::string_view textoCurto, std::string_view textoLongo) const {
+  superior.SetVisible(curta);
+  inferior.SetTop(curta ? fTopoLegendaCurta : fTopoLegendaLonga);
+  inferior.SetText(std::string(curta ? textoCurto : textoLongo));
+}
 
 void TfrlDANFeRLRetrato::CriarControlesCabecalhoItens() {
   using enum TTipoControle;
@@ -264,7 +262,7 @@ void TfrlDANFeRLRetrato::ControlaExibicaoColunaDesconto(int& vWidthAux, int& vLe
   LegendaDuasLinhas(lblTotalSup, lblTotal, lblTotal.Width() < 53, "TOTAL", "VALOR TOTAL");
 }
 
-void TfrlDANFeRLRetrato::DefinirCabecalhoItens() {
+void TfrlDANFeRLA4::DefinirCabecalhoItens() {
   const Band& cab = *rlbCabecalhoItens;
   TVelNFeDANFeRL& danfe = *fpDANFe;
 
@@ -293,7 +291,7 @@ void TfrlDANFeRLRetrato::DefinirCabecalhoItens() {
   }
 }
 
-std::string TfrlDANFeRLRetrato::ManterBandinfAdProd(const std::string& sInforAdicProduto) {
+std::string TfrlDANFeRLA4::ManterBandinfAdProd(const std::string& sInforAdicProduto) {
   std::string texto = FastStringReplace(Trim(sInforAdicProduto), ";", "\r\n");
   RLBandInfAd->SetVisible(!texto.empty() &&
                           fpDANFe->ExibeInforAdicProduto == TinfAdcProd::infSeparadamente);
@@ -302,13 +300,30 @@ std::string TfrlDANFeRLRetrato::ManterBandinfAdProd(const std::string& sInforAdi
 
 void TfrlDANFeRLRetrato::rlbItensBeforePrint(Band& Sender, bool& /*PrintIt*/) {
   const TVelNFeDANFeRL& danfe = *fpDANFe;
+  const TProd& prod = fpNFe->Det[FNumItem].Prod;
+  Ctl<Memo>(Sender, "txtCodigo").SetText(danfe.ManterCodigo(prod.cEAN, prod.cProd));
+  PreencherLinhaItem(Sender);
+
+  // Every second line (2nd, 4th, ...) on a light grey background, across
+  // the line's whole printed height.
+  auto& fundo = Ctl<Label>(Sender, "FundoItem");
+  if (danfe.AlternaCoresProdutos) {
+    fundo.SetHeight(Sender.Height());
+    fundo.SetBackColor(fpCorDestaqueProdutos);
+    fundo.SetVisible(FNumItem % 2 == 1);
+  } else {
+    fundo.SetVisible(false);
+  }
+}
+
+void TfrlDANFeRLA4::PreencherLinhaItem(Band& Sender) {
+  const TVelNFeDANFeRL& danfe = *fpDANFe;
   const TNFe& nfe = *fpNFe;
   const TDetCollectionItem& det = nfe.Det[FNumItem];
   const TProd& prod = det.Prod;
   const TICMS& icms = det.Imposto.ICMS;
   const TIPI& ipi = det.Imposto.IPI;
 
-  Ctl<Memo>(Sender, "txtCodigo").SetText(danfe.ManterCodigo(prod.cEAN, prod.cProd));
   Ctl<Memo>(Sender, "rlmDescricao").SetText(danfe.ManterXProd(nfe, FNumItem));
   Ctl<Memo>(*RLBandInfAd, "RLMemoInfAd")
       .SetText(ManterBandinfAdProd(danfe.ManterInfAdProdSeparado(nfe, FNumItem)));
@@ -365,17 +380,6 @@ void TfrlDANFeRLRetrato::rlbItensBeforePrint(Band& Sender, bool& /*PrintIt*/) {
   Ctl<Label>(Sender, "txtValorIPI").SetText(FormatFloatBr(ipi.vIPI));
   Ctl<Label>(Sender, "txtAliqICMS").SetText(FormatFloatBr(icms.pICMS));
   Ctl<Label>(Sender, "txtAliqIPI").SetText(FormatFloatBr(ipi.pIPI));
-
-  // Every second line (2nd, 4th, ...) on a light grey background, across
-  // the line's whole printed height.
-  auto& fundo = Ctl<Label>(Sender, "FundoItem");
-  if (danfe.AlternaCoresProdutos) {
-    fundo.SetHeight(Sender.Height());
-    fundo.SetBackColor(fpCorDestaqueProdutos);
-    fundo.SetVisible(FNumItem % 2 == 1);
-  } else {
-    fundo.SetVisible(false);
-  }
 }
 
 }  // namespace velmora

@@ -97,22 +97,18 @@ TEST(CommandLine, FilesForTheWindow) {
   EXPECT_NE(err.str().find("tipo de DANFE desconhecido: \"bobina\""), std::string::npos);
 }
 
-// A layout this build has no form for is refused (never printed in portrait
-// in its place).
-TEST(CommandLine, LayoutsWithoutAFormAreRefused) {
-  for (const char* tipo : {"paisagem", "simplificado"}) {
-    const TnfeTipoImpressao valor =
-        QString(tipo) == "paisagem" ? TnfeTipoImpressao::tiPaisagem : TnfeTipoImpressao::tiSimplificado;
+// Every layout has a form of its own: each value selects it.
+TEST(CommandLine, EveryLayoutIsAccepted) {
+  const std::pair<const char*, TnfeTipoImpressao> casos[] = {
+      {"retrato", TnfeTipoImpressao::tiRetrato},
+      {"paisagem", TnfeTipoImpressao::tiPaisagem},
+      {"simplificado", TnfeTipoImpressao::tiSimplificado}};
+  for (const auto& [tipo, valor] : casos) {
     std::ostringstream err;
     const PedidoJanela pedido = LerPedidoDaJanela({"velmora", "--tipo", tipo, "a.xml"}, err);
-    if (TVelNFeDANFeRL::LayoutDisponivel(valor)) {
-      EXPECT_EQ(pedido.status, 0) << tipo;
-      EXPECT_EQ(pedido.danfe.tipo, valor) << tipo;
-    } else {
-      EXPECT_EQ(pedido.status, 2) << tipo;
-      EXPECT_EQ(err.str(), std::string("velmora: o DANFE ") + tipo +
-                               " ainda não está disponível nesta versão do programa\n");
-    }
+    EXPECT_EQ(pedido.status, 0) << tipo;
+    EXPECT_EQ(pedido.danfe.tipo, valor) << tipo;
+    EXPECT_EQ(err.str(), "") << tipo;
   }
 }
 

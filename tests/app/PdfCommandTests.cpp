@@ -50,6 +50,45 @@ class PdfCommand : public testing::Test {
     return s;
   }
 
+  // The bar codes zbarimg reads on page 1 of a PDF rendered at 300 dpi, one per line.
+  static constexpr const char* kSemLeitor =
+      "pdftoppm (poppler-utils) or zbarimg (zbar-tools) not installed: bar code not scanned";
+  static bool PodeLerCodigos() {
+    return std::system("command -v pdftoppm >/dev/null 2>&1 && command -v zbarimg >/dev/null 2>&1") == 0;
+  }
+  std::string CodigosDaPrimeiraPagina(const std::string& pdf) {
+    const std::string png = (pasta_ / "pagina").string();
+    if (std::system(("pdftoppm -r 300 -png -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'").c_str()) != 0)
+      return "(pdftoppm falhou)";
+    std::string lido;
+    if (FILE* zbar = popen(("zbarimg --quiet --raw '" + png + ".png'").c_str(), "r")) {
+      char buffer[512];
+      while (std::size_t n = fread(buffer, 1, sizeof buffer, zbar)) lido.append(buffer, n);
+      pclose(zbar);
+    }
+    return lido;
+  }
+  // The PDF's bytes, its number of pages and the first page's size in points.
+  struct TPdf {
+    std::string bytes;
+    long paginas = 0;
+    double largura = 0, altura = 0;
+  };
+  static TPdf LerPdf(const std::string& caminho) {
+    std::ifstream in(caminho, std::ios::binary);
+    TPdf pdf;
+    pdf.bytes.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex pagina(R"(/Type\s*/Page(?!s))"), caixa(R"(/MediaBox\s*\[\s*0 0 ([0-9.]+) ([0-9.]+))");
+    pdf.paginas = std::distance(std::sregex_iterator(pdf.bytes.begin(), pdf.bytes.end(), pagina),
+                                std::sregex_iterator());
+    std::smatch m;
+    if (std::regex_search(pdf.bytes, m, caixa)) {
+      pdf.largura = std::stod(m[1]);
+      pdf.altura = std::stod(m[2]);
+    }
+    return pdf;
+  }
+
   fs::path pasta_;
   std::ostringstream out_, err_;
 };
@@ -87,17 +126,8 @@ TEST_F(PdfCommand, AlphanumericKeyNamesThePdfAndScansBack) {
   EXPECT_EQ(err_.str(), "");
   ASSERT_EQ(Inicio(pdf), "%PDF-");
 
-  if (std::system("command -v pdftoppm >/dev/null 2>&1 && command -v zbarimg >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "pdftoppm (poppler-utils) or zbarimg (zbar-tools) not installed: bar code not scanned";
-  const std::string png = (pasta_ / "pagina").string();
-  ASSERT_EQ(std::system(("pdftoppm -r 300 -png -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
-  std::string lido;
-  if (FILE* zbar = popen(("zbarimg --quiet --raw '" + png + ".png'").c_str(), "r")) {
-    char buffer[512];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, zbar)) lido.append(buffer, n);
-    pclose(zbar);
-  }
-  EXPECT_EQ(lido, chave + "\n");
+  if (!PodeLerCodigos()) GTEST_SKIP() << kSemLeitor;
+  EXPECT_EQ(CodigosDaPrimeiraPagina(pdf), chave + "\n");
 }
 
 TEST_F(PdfCommand, FailuresAreReportedAndTheRestIsWritten) {
@@ -178,14 +208,29 @@ TEST_F(PdfCommand, SimplifiedLayoutWritesOnePageOfTheRoll) {
                    QString::fromStdString(nota)}),
             0)
       << err_.str();
-  std::ifstream in(saida + "/" + ChaveDoc(72) + "-nfe.pdf", std::ios::binary);
-  const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::regex pagina(R"(/Type\s*/Page(?!s))"), caixa(R"(/MediaBox\s*\[\s*0 0 ([0-9.]+) ([0-9.]+))");
-  EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), pagina), std::sregex_iterator()), 1);
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(pdf, m, caixa));
-  EXPECT_NEAR(std::stod(m[1]), 90 * 72 / 25.4, 1);
-  EXPECT_GT(std::stod(m[2]), 842);  // longer than an A4 sheet
+  const TPdf pdf = LerPdf(saida + "/" + ChaveDoc(72) + "-nfe.pdf");
+  EXPECT_EQ(pdf.paginas, 1);
+  EXPECT_NEAR(pdf.largura, 90 * 72 / 25.4, 1);
+  EXPECT_GT(pdf.altura, 842);  // longer than an A4 sheet
+}
+
+// A4 turned on its side, named by the key, the key's bar code readable on page 1.
+TEST_F(PdfCommand, LandscapeLayoutWritesA4Landscape) {
+  const std::string nota = Arquivo("nota.xml", DocumentoNFe({.nNF = 73, .itens = 60}));
+  const std::string saida = (pasta_ / "paisagem").string();
+  ASSERT_EQ(Rodar({"--pdf", QString::fromStdString(saida), "--tipo", "paisagem",
+                   QString::fromStdString(nota)}),
+            0)
+      << err_.str();
+  const std::string caminho = saida + "/" + ChaveDoc(73) + "-nfe.pdf";
+  EXPECT_EQ(out_.str(), caminho + "\n");
+  const TPdf pdf = LerPdf(caminho);
+  EXPECT_GE(pdf.paginas, 2);
+  EXPECT_NEAR(pdf.largura, 297 * 72 / 25.4, 1);
+  EXPECT_NEAR(pdf.altura, 210 * 72 / 25.4, 1);
+
+  if (!PodeLerCodigos()) GTEST_SKIP() << kSemLeitor;
+  EXPECT_EQ(CodigosDaPrimeiraPagina(caminho), ChaveDoc(73) + "\n");
 }
 
 }  // namespace

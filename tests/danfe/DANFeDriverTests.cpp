@@ -296,19 +296,17 @@ TEST_F(Driver, PrintsTheCollectionAndMarksCancelledPrints) {
   EXPECT_FALSE(danfe_.Cancelada);
 }
 
-TEST_F(Driver, LandscapePrintsInPortraitForNow) {
+TEST_F(Driver, LandscapeSettingPrintsTheLandscapeForm) {
   Carregar({{.nNF = 7}});
-  for (TnfeTipoImpressao tipo : {TnfeTipoImpressao::tiPaisagem}) {
-    danfe_.SetTipoDANFE(tipo);
-    bool retrato = false;
-    report::Hooks().preview = [&](report::Report& r, report::PreparedReport& job,
-                                  const report::PdfExport*) {
-      retrato = r.Title() == test::ChaveDoc(7) && !job.pages.at(0).landscape &&
-                job.pages.at(0).size.height == 1123;
-    };
-    danfe_.ImprimirDANFE();
-    EXPECT_TRUE(retrato);
-  }
+  danfe_.SetTipoDANFE(TnfeTipoImpressao::tiPaisagem);
+  ASSERT_TRUE(TVelNFeDANFeRL::LayoutDisponivel(TnfeTipoImpressao::tiPaisagem));
+  bool paisagem = false;
+  report::Hooks().preview = [&](report::Report& r, report::PreparedReport& job, const report::PdfExport*) {
+    paisagem = r.Title() == test::ChaveDoc(7) && job.pages.at(0).landscape &&
+               job.pages.at(0).size.width == 1123 && job.pages.at(0).size.height == 794;
+  };
+  danfe_.ImprimirDANFE();
+  EXPECT_TRUE(paisagem);
 }
 
 // Each note of the job on one page of the roll, 90 mm wide.

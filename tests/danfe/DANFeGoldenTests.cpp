@@ -1,9 +1,8 @@
 // Golden pages of the DANFE layouts: pages 1 and 2 (or the roll's only page)
 // of a small invented note (fixtures/nota-duas-paginas.xml), laid out for a
-// PDF file with the DANFE
-// component's default settings, dumped as text (every text with its
-// position, font and width, every line, box and bar) and compared with
-// reviewed files in fixtures/. A changed caption, position or value fails
+// PDF file with the DANFE component's default settings, dumped as text
+// (every text with its position, font and width, every line, box and bar)
+// and compared with reviewed files in fixtures/. A changed caption, position or value fails
 // with the first differing lines.
 //
 // After a deliberate change, rewrite the files with VELMORA_UPDATE_GOLDEN=1
@@ -22,6 +21,7 @@
 
 #include "danfe/VelNFeDANFeRL.h"
 #include "danfe/VelNFeDANFeRLClass.h"
+#include "danfe/VelNFeDANFeRLPaisagem.h"
 #include "danfe/VelNFeDANFeRLRetrato.h"
 #include "danfe/VelNFeDANFeRLSimplificado.h"
 #include "nfe/VelNFe.h"
@@ -47,6 +47,7 @@ void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.nome; }
 std::vector<Layout> Layouts() {
   return {
       {"retrato", TfrlDANFeRL::Fabrica<TfrlDANFeRLRetrato>(), 2},
+      {"paisagem", TfrlDANFeRL::Fabrica<TfrlDANFeRLPaisagem>(), 2},
       // The roll is one page as long as its content.
       {"simplificado", TfrlDANFeRL::Fabrica<TfrlDANFeRLSimplificado>(), 1},
   };
