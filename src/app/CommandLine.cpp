@@ -20,6 +20,63 @@ int RunCommandLine(QCoreApplication& /*app*/) {
   return RunCommandLine(QCoreApplication::arguments(), std::cout, std::cerr);
 }
 
+QString ArgumentoSemPerda(std::string_view b) {
+  QString texto;
+  texto.reserve(static_cast<qsizetype>(b.size()));
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
+  auto continuacao = [&](std::size_t i) { return i < b.size() && (byte(i) & 0xC0) == 0x80; };
+  for (std::size_t i = 0; i < b.size();) {
+    const unsigned char c = byte(i);
+    char32_t cp = 0;
+    std::size_t n = 0;
+    if (c < 0x80) {
+      cp = c, n = 1;
+    } else if (c >= 0xC2 && c <= 0xDF && continuacao(i + 1)) {
+      cp = (c & 0x1Fu) << 6 | (byte(i + 1) & 0x3Fu), n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF && continuacao(i + 1) && continuacao(i + 2)) {
+      cp = (c & 0x0Fu) << 12 | (byte(i + 1) & 0x3Fu) << 6 | (byte(i + 2) & 0x3Fu), n = 3;
+      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) n = 0;  // overlong, or a surrogate
+    } else if (c >= 0xF0 && c <= 0xF4 && continuacao(i + 1) && continuacao(i + 2) &&
+               continuacao(i + 3)) {
+      cp = (c & 0x07u) << 18 | (byte(i + 1) & 0x3Fu) << 12 | (byte(i + 2) & 0x3Fu) << 6 |
+           (byte(i + 3) & 0x3Fu),
+      n = 4;
+      if (cp < 0x10000 || cp > 0x10FFFF) n = 0;
+    }
+    if (n == 0) {
+      texto += QChar(static_cast<char16_t>(0xDC00 + c));
+      ++i;
+    } else {
+      texto += QString::fromUcs4(&cp, 1);
+      i += n;
+    }
+  }
+  return texto;
+}
+
+QStringList ArgumentosSemPerda(int argc, char* argv[]) {
+  QStringList lista;
+  for (int i = 0; i < argc; ++i) lista << ArgumentoSemPerda(argv[i]);
+  return lista;
+}
+
+std::string BytesDoArgumento(const QString& texto) {
+  std::string bytes;
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    const char16_t u = texto[i].unicode();
+    const bool alto = QChar::isHighSurrogate(u) && i + 1 < texto.size() &&
+                      QChar::isLowSurrogate(texto[i + 1].unicode());
+    if (!alto && u >= 0xDC80 && u <= 0xDCFF) {
+      bytes += static_cast<char>(u - 0xDC00);  // a byte kept by ArgumentoSemPerda
+      continue;
+    }
+    const qsizetype n = alto ? 2 : 1;
+    bytes += texto.mid(i, n).toStdString();
+    i += n - 1;
+  }
+  return bytes;
+}
+
 namespace {
 
 // The batch options, shared by the batch modes and the window's own parse.
@@ -108,7 +165,7 @@ std::optional<OpcoesDANFE> LerOpcoesDANFE(const QCommandLineParser& parser, cons
     lidas.tipo = achado->tipo;
   }
   if (parser.isSet(opcoes.logo)) {
-    lidas.logo = parser.value(opcoes.logo).toStdString();
+    lidas.logo = BytesDoArgumento(parser.value(opcoes.logo));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(lidas.logo, ec)) {
       err << "velmora: arquivo do logotipo não encontrado: " << lidas.logo << '\n';
@@ -119,7 +176,7 @@ std::optional<OpcoesDANFE> LerOpcoesDANFE(const QCommandLineParser& parser, cons
 }
 
 // Exit status of a refused DANFE option.
-constexpr int kStatusOpcaoInvalida = 2;
+constexpr int kStatusOpcaoInvalida = kStatusUso;
 
 // Our options that the window takes too, each followed by its value.
 bool OpcaoDaJanela(const QString& nome) {
@@ -183,7 +240,10 @@ PedidoJanela LerPedidoDaJanela(const QStringList& arguments, std::ostream& err) 
 int RunCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& err) {
   QCommandLineParser parser;
   const Opcoes opcoes = Configurar(parser);
-  parser.process(arguments);  // answers --help and --version, and exits on unknown options
+  if (!parser.parse(arguments)) {  // an unknown option, or an option without its value
+    err << "velmora: " << parser.errorText().toStdString() << '\n';
+    return kStatusUso;
+  }
   if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
   if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
   const std::optional<OpcoesDANFE> danfe = LerOpcoesDANFE(parser, opcoes, err);
@@ -191,18 +251,18 @@ int RunCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
 
   std::vector<std::string> arquivos;
   for (const QString& arquivo : parser.positionalArguments())
-    arquivos.push_back(arquivo.toStdString());
+    arquivos.push_back(BytesDoArgumento(arquivo));
   if (parser.isSet(opcoes.pdf)) {
     if (arquivos.empty()) {
       err << "velmora: --pdf precisa de uma pasta e de ao menos um arquivo XML\n";
-      return 1;
+      return kStatusUso;
     }
-    return RunPdf(parser.value(opcoes.pdf).toStdString(), arquivos, out, err, *danfe);
+    return RunPdf(BytesDoArgumento(parser.value(opcoes.pdf)), arquivos, out, err, *danfe);
   }
   if (parser.isSet(opcoes.listar)) {
     if (arquivos.empty()) {
       err << "velmora: --list precisa de ao menos um arquivo XML\n";
-      return 1;
+      return kStatusUso;
     }
     return RunList(arquivos, out, err);
   }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <iosfwd>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/DANFeConfiguracao.h"
 
@@ -14,6 +16,14 @@ namespace velmora::app {
 // Parses the application's arguments and runs what they ask for.
 // Returns the process exit status. --pdf needs a QGuiApplication.
 int RunCommandLine(QCoreApplication& app);
+
+// Command-line bytes as text without loss: bytes that do not form valid
+// UTF-8 become the lone surrogates U+DC80..U+DCFF, which BytesDoArgumento
+// turns back into the same bytes. So a file name that is not valid UTF-8
+// still names its file.
+QString ArgumentoSemPerda(std::string_view bytes);
+QStringList ArgumentosSemPerda(int argc, char* argv[]);
+std::string BytesDoArgumento(const QString& texto);
 
 // The same over the given arguments (the program's name first), with the
 // output of the batch modes going to `out` and their messages to `err`.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <fstream>
+#include <string_view>
 #include <ostream>
 
 #include "nfe/VelNFe.h"
@@ -35,6 +37,20 @@ void EscreverLinha(std::ostream& out, const NotaFiscal& nota) {
       << '\n';
 }
 
+// A hint on why a file holds no NF-e, from its first bytes: empty, or
+// UTF-16 text (which this program does not read).
+std::string MotivoSemNFe(const std::string& arquivo) {
+  std::ifstream in(arquivo, std::ios::binary);
+  char inicio[4] = {};
+  in.read(inicio, sizeof inicio);
+  const auto lidos = in.gcount();
+  if (lidos == 0) return " (arquivo vazio)";
+  const std::string_view b(inicio, static_cast<std::size_t>(lidos));
+  const bool utf16 = b.starts_with("\xFF\xFE") || b.starts_with("\xFE\xFF") ||
+                     (lidos >= 2 && (b[0] == '\0' || b[1] == '\0'));
+  return utf16 ? " (texto em UTF-16, que o programa não lê: salve o arquivo em UTF-8)" : "";
+}
+
 }  // namespace
 
 int CarregarArquivos(const std::vector<std::string>& arquivos, TNotasFiscais& notas,
@@ -45,19 +61,22 @@ int CarregarArquivos(const std::vector<std::string>& arquivos, TNotasFiscais& no
   for (const std::string& arquivo : arquivos) {
     const int antes = notas.Count();
     const int eventosAntes = notas.EventosLidos();
-    int completas;  // notes of this file that were read to the end
+    std::vector<TFalhaNota> falhas;
     try {
-      notas.LoadFromFile(arquivo, false);
-      completas = notas.Count();
-      if (completas == antes && notas.EventosLidos() == eventosAntes)
-        err << arquivo << ": nenhuma NF-e encontrada no arquivo\n";
+      notas.LoadFromFile(arquivo, falhas);
     } catch (const std::exception& e) {
       err << arquivo << ": " << e.what() << '\n';
       status = 1;
-      // A reading error leaves the failing note, partly read, at the end.
-      completas = std::max(antes, notas.Count() - 1);
+      continue;
     }
-    if (carregado) carregado(arquivo, antes, completas);
+    for (const TFalhaNota& falha : falhas)
+      err << arquivo << ": nota " << falha.Posicao << ": " << falha.Motivo << '\n';
+    if (!falhas.empty()) status = 1;
+    if (falhas.empty() && notas.Count() == antes && notas.EventosLidos() == eventosAntes) {
+      err << arquivo << ": nenhuma NF-e encontrada no arquivo" << MotivoSemNFe(arquivo) << '\n';
+      status = 1;
+    }
+    if (carregado) carregado(arquivo, antes, notas.Count());
   }
   return status;
 }

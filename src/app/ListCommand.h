@@ -14,14 +14,14 @@ namespace velmora::app {
 
 // Loads the files, in order, into `notas` (each file appends its notes).
 // After each file, `carregado(arquivo, primeira, fim)` receives the indexes
-// [primeira, fim) of the notes it added that were read to the end. A file
-// that cannot be read, or whose reading raises, is reported on `err` as
-// "path: message" and the remaining files are still loaded; the note whose
-// reading failed stays in the collection, partly read, outside those
-// indexes. A file without any NF-e and without events is reported on `err`
-// too, but is no error; a file holding only events (a cancellation, for
-// instance) is input like any other and reported nowhere. Returns 0, or 1
-// when any file failed.
+// [primeira, fim) of the notes it added, every one read to the end. A file
+// that cannot be read is reported on `err` as "path: message"; a note that
+// cannot be read is left out and reported as "path: nota N: message" (N its
+// position in the file), and the other notes and files are still loaded. A
+// file without any NF-e and without events is reported too, and counts as
+// failed; a file holding only events (a cancellation, for instance) is input
+// like any other and reported nowhere. Returns 0, or 1 when any file or note
+// failed.
 int CarregarArquivos(const std::vector<std::string>& arquivos, TNotasFiscais& notas,
                      std::ostream& err,
                      const std::function<void(const std::string& arquivo, int primeira, int fim)>&

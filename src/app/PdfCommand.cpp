@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <utility>
 
@@ -40,11 +41,27 @@ class ErrosDeGeracao {
 
 int RunPdf(const std::string& pasta, const std::vector<std::string>& arquivos, std::ostream& out,
            std::ostream& err, const OpcoesDANFE& opcoes) {
+  // The folder is checked as it will be written to, before anything is read.
+  const std::string destino = Trim(pasta);
+  if (destino.empty()) {
+    err << "velmora: --pdf precisa de uma pasta: \"" << pasta << "\" está em branco\n";
+    return kStatusUso;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(destino, ec);
+  if (!std::filesystem::is_directory(destino, ec)) {
+    err << "velmora: Erro ao gerar PDF. Diretório: " << destino << " não pode ser criado\n";
+    return kStatusUso;
+  }
+
   TVelNFe nfe;
   TVelNFeDANFeRL danfe;
   AplicarConfiguracaoDANFE(danfe);
   AplicarOpcoesDANFE(opcoes, danfe);
   danfe.SetVelNFe(&nfe);
+  // The trailing delimiter keeps a folder such as "notas.2024" from being
+  // taken for a file name.
+  danfe.SetPathPDF(PathWithDelim(destino));
 
   std::vector<std::pair<std::string, int>> notas;  // XML file, note index
   int status = CarregarArquivos(arquivos, nfe.NotasFiscais(), err,
@@ -53,16 +70,7 @@ int RunPdf(const std::string& pasta, const std::vector<std::string>& arquivos, s
                                     notas.emplace_back(arquivo, i);
                                 });
 
-  std::error_code ec;
-  std::filesystem::create_directories(pasta, ec);
-  if (!std::filesystem::is_directory(pasta, ec)) {
-    err << "velmora: Erro ao gerar PDF. Diretório: " << pasta << " não pode ser criado\n";
-    return 1;
-  }
-  // The trailing delimiter keeps a folder such as "notas.2024" from being
-  // taken for a file name.
-  danfe.SetPathPDF(PathWithDelim(pasta));
-
+  std::set<std::string> gravados;  // the PDF files written by this run
   ErrosDeGeracao erros;
   for (const auto& [arquivo, indice] : notas) {
     try {
@@ -72,6 +80,11 @@ int RunPdf(const std::string& pasta, const std::vector<std::string>& arquivos, s
         status = 1;
         continue;
       }
+      // Two notes with the same key make the same file: the later one wins.
+      if (!gravados.insert(danfe.ArquivoPDF()).second)
+        err << arquivo << ": a chave " << nfe.NotasFiscais()[indice].NumID()
+            << " já apareceu antes nesta execução: o PDF " << danfe.ArquivoPDF()
+            << " gravado antes foi substituído por este\n";
       out << danfe.ArquivoPDF() << '\n';
     } catch (const std::exception& e) {
       err << arquivo << ": " << e.what() << '\n';

@@ -1,5 +1,7 @@
 #include "app/PreviewDialog.h"
 
+#include <QMessageBox>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -530,7 +533,16 @@ void PreviewDialog::SalvarComoPDF() {
       arquivo = dialogo.selectedFiles().front();
   }
   if (arquivo.isEmpty()) return;
-  GravarPDF(arquivo);
+  try {
+    GravarPDF(arquivo);
+  } catch (const std::exception& e) {
+    const QString mensagem = QString::fromStdString(e.what());
+    if (mostrarErro)
+      mostrarErro(mensagem);
+    else
+      QMessageBox::critical(this, QStringLiteral("Salvar como PDF"), mensagem);
+    return;
+  }
   // The next save proposes the same folder.
   exportacao_.fileName = arquivo.toStdString();
 }

@@ -62,7 +62,8 @@ class PreviewDialog : public QDialog {
   // Qt's print dialog, then the chosen pages on the chosen printer. The
   // printer chosen stays the engine's printer for the rest of the run.
   void Imprimir();
-  // Asks for a file name (the PDF export preselected), then GravarPDF.
+  // Asks for a file name (the PDF export preselected), then GravarPDF; a
+  // failure is shown through mostrarErro and leaves any older file as it was.
   void SalvarComoPDF();
   // Writes every page to the file with the export's document information
   // (the job's title when the export has none). Errors are thrown.
@@ -73,6 +74,8 @@ class PreviewDialog : public QDialog {
   std::function<QString(const QString& sugestao, const QString& filtro)> escolherArquivoPDF;
   // Shows the print dialog for the printer; false cancels.
   std::function<bool(QPrinter& impressora)> dialogoDeImpressao;
+  // Shows an error message (a critical message box when unset).
+  std::function<void(const QString& mensagem)> mostrarErro;
 
   QAction* acaoImprimir;
   QAction* acaoSalvarPDF;

@@ -29,7 +29,10 @@ int ModoLote(int argc, char* argv[]) {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
   velmora::app::CarregarTraducoesQt(*app);  // Portuguese help headings and errors
-  return velmora::app::RunCommandLine(*app);
+  // From argv itself (after Qt took its own options), so that file names
+  // that are not valid UTF-8 keep their bytes.
+  return velmora::app::RunCommandLine(velmora::app::ArgumentosSemPerda(argc, argv), std::cout,
+                                      std::cerr);
 }
 
 }  // namespace

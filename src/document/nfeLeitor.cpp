@@ -289,6 +289,12 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
 }
 
 TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
+  TValorCampo valor = LerCampo(Tipo, TAG, TAGparada);
+  if (ObservadorDeLeitura.funcao) ObservadorDeLeitura.funcao(ObservadorDeLeitura.contexto, TAG, valor);
+  return valor;
+}
+
+TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
   using enum TnfeTipoCampo;
 
   const std::string& G = GrupoMaiusculo();
@@ -328,35 +334,41 @@ TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::strin
 
   if (conteudo.empty()) return TValorCampo::Inteiro(0);
 
-  switch (Tipo) {
-    case tcInt: {
-      int valor = 0;
-      return TValorCampo::Inteiro(TryStrToInt(OnlyNumber(conteudo), valor) ? valor : 0);
-    }
-    case tcDe2:
-    case tcDe3:
-    case tcDe4:
-    case tcDe6:
-    case tcDe8:
-    case tcDe10: return TValorCampo::Real(StringToFloatDef(conteudo, 0));
-    case tcDat: return TValorCampo::DataHora(Data(conteudo, 1, 6, 9));
-    case tcDatHor:
-      if (conteudo.find('/') != npos) {  // dd/mm/yyyyhh:nn:ss
-        const TDateTime data = Data(conteudo, 7, 4, 1);
-        return TValorCampo::DataHora(Junta(data, Hora(conteudo, 11, 14, 17)));
-      } else {  // yyyy-mm-ddThh:nn:ss; an offset after it is ignored
-        const TDateTime data = Data(conteudo, 1, 6, 9);
-        return TValorCampo::DataHora(Junta(data, Hora(conteudo, 12, 15, 18)));
+  if (Tipo == tcInt) {
+    int valor = 0;
+    return TValorCampo::Inteiro(TryStrToInt(OnlyNumber(conteudo), valor) ? valor : 0);
+  }
+  if (Tipo == tcDe2 || Tipo == tcDe3 || Tipo == tcDe4 || Tipo == tcDe6 || Tipo == tcDe8 ||
+      Tipo == tcDe10)
+    return TValorCampo::Real(StringToFloatDef(conteudo, 0));
+
+  // Dates and times: a piece that is not a number, or a day or time that does
+  // not exist, names the field and its content.
+  try {
+    switch (Tipo) {
+      case tcDat: return TValorCampo::DataHora(Data(conteudo, 1, 6, 9));
+      case tcDatHor:
+        if (conteudo.find('/') != npos) {  // dd/mm/yyyyhh:nn:ss
+          const TDateTime data = Data(conteudo, 7, 4, 1);
+          return TValorCampo::DataHora(Junta(data, Hora(conteudo, 11, 14, 17)));
+        } else {  // yyyy-mm-ddThh:nn:ss; an offset after it is ignored
+          const TDateTime data = Data(conteudo, 1, 6, 9);
+          return TValorCampo::DataHora(Junta(data, Hora(conteudo, 12, 15, 18)));
+        }
+      case tcHor: return TValorCampo::DataHora(Hora(conteudo, 1, 4, 7));
+      case tcDatCFe: return TValorCampo::DataHora(Data(conteudo, 1, 5, 7));
+      case tcHorCFe: return TValorCampo::DataHora(Hora(conteudo, 1, 3, 5));
+      case tcDatVcto: return TValorCampo::DataHora(Data(conteudo, 7, 4, 1));
+      case tcDatHorCFe: {
+        const TDateTime data = Data(conteudo, 1, 5, 7);
+        return TValorCampo::DataHora(Junta(data, Hora(conteudo, 9, 11, 13)));
       }
-    case tcHor: return TValorCampo::DataHora(Hora(conteudo, 1, 4, 7));
-    case tcDatCFe: return TValorCampo::DataHora(Data(conteudo, 1, 5, 7));
-    case tcHorCFe: return TValorCampo::DataHora(Hora(conteudo, 1, 3, 5));
-    case tcDatVcto: return TValorCampo::DataHora(Data(conteudo, 7, 4, 1));
-    case tcDatHorCFe: {
-      const TDateTime data = Data(conteudo, 1, 5, 7);
-      return TValorCampo::DataHora(Junta(data, Hora(conteudo, 9, 11, 13)));
+      default: return TValorCampo::Inteiro(0);  // not reached: every code is handled above
     }
-    default: return TValorCampo::Inteiro(0);  // not reached: every code is handled above
+  } catch (const EConvertError&) {
+    const bool hora = Tipo == tcHor || Tipo == tcHorCFe;
+    throw EConvertError(std::string(hora ? "hora" : "data") + " inválida em " +
+                        std::string(TrimView(TAG)) + ": " + std::string(conteudo));
   }
 }
 
@@ -368,6 +380,13 @@ std::string TLeitor::rCampoCNPJCPF(std::string_view TAGparada) {
 }
 
 std::string TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) const {
+  std::string valor = LerAtributo(Atributo, Tag);
+  if (ObservadorDeLeitura.funcao)
+    ObservadorDeLeitura.funcao(ObservadorDeLeitura.contexto, Atributo, TValorCampo::Texto(valor));
+  return valor;
+}
+
+std::string TLeitor::LerAtributo(std::string_view Atributo, std::string_view Tag) const {
   const std::string_view atributo = TrimView(Atributo);
   if (atributo.empty()) return {};
   const std::string_view tag = TrimView(Tag);

@@ -56,6 +56,16 @@ class TValorCampo {
   double FNumero = 0;  // integer, real or date-time
 };
 
+// Sees every value a reading gives: each field read by rCampo (its tag and
+// converted value) and each attribute read by rAtributo (as a text). Set for
+// the time of a reading to take a digest of all it gives; null normally.
+using TObservadorLeitura = void (*)(void* contexto, std::string_view tag, const TValorCampo& valor);
+struct TObservadorDeLeitura {
+  TObservadorLeitura funcao = nullptr;
+  void* contexto = nullptr;
+};
+inline thread_local TObservadorDeLeitura ObservadorDeLeitura;
+
 class TLeitor {
  public:
   TLeitor() = default;
@@ -111,6 +121,9 @@ class TLeitor {
 
  private:
   static constexpr int NIVEIS = 11;
+
+  TValorCampo LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada);
+  std::string LerAtributo(std::string_view Atributo, std::string_view Tag) const;
 
   // Grupo upper-cased (ASCII only), computed once per group on the first
   // field read.

@@ -10,6 +10,14 @@ using enum TnfeTipoCampo;
 
 // ---------------------------------------------------------------- field reads
 
+int InteiroObrigatorio(const TValorCampo& valor, std::string_view campo) {
+  try {
+    return valor.AsInteger();
+  } catch (const EConvertError&) {
+    throw EConvertError("número inválido em " + std::string(campo) + ": " + valor.AsString());
+  }
+}
+
 std::string TNFeR::LerTexto(TnfeTipoCampo tipo, std::string_view tag) {
   return Leitor.rCampo(tipo, tag).AsString();
 }
@@ -17,7 +25,12 @@ std::string TNFeR::LerTexto(TnfeTipoCampo tipo, std::string_view tag) {
 int TNFeR::LerInteiro(std::string_view tag) { return Leitor.rCampo(tcInt, tag).AsInteger(); }
 
 Currency TNFeR::LerMoeda(TnfeTipoCampo tipo, std::string_view tag) {
-  return Leitor.rCampo(tipo, tag).AsCurrency();
+  Currency valor;
+  // A value out of the model's range would wrap around (and print negative).
+  if (!Currency::TryFromDouble(Leitor.rCampo(tipo, tag).AsFloat(), valor))
+    throw EConvertError("valor fora do limite em " + std::string(tag) + ": " +
+                        Leitor.rCampo(tcEsp, tag).AsString());
+  return valor;
 }
 
 double TNFeR::LerReal(TnfeTipoCampo tipo, std::string_view tag) {
@@ -340,7 +353,7 @@ void TNFeR::LerTransp() {
     r.vICMSRet = LerMoeda(tcDe2, "vICMSRet");
     r.CFOP = LerTexto(tcEsp, "CFOP");
     // Read as text and converted like a variant: empty or not a number raises.
-    r.cMunFG = Leitor.rCampo(tcStr, "cMunFG").AsInteger();
+    r.cMunFG = InteiroObrigatorio(Leitor.rCampo(tcStr, "cMunFG"), "cMunFG");
   }
 
   auto lerVeiculo = [this](TVeiculo& v) {
@@ -466,7 +479,7 @@ void TNFeR::LerExportaCompraCana() {
     ParaCadaGrupo(2, "forDia", [this, &cana] {
       TForDiaCollectionItem& dia = cana.fordia.New();
       // The attribute converted like a variant: empty or not a number raises.
-      dia.dia = TValorCampo::Texto(Leitor.rAtributo("dia", "")).AsInteger();
+      dia.dia = InteiroObrigatorio(TValorCampo::Texto(Leitor.rAtributo("dia", "")), "dia");
       dia.qtde = LerMoeda(tcDe10, "qtde");
     });
 

@@ -12,6 +12,10 @@
 
 namespace velmora {
 
+// The value as an integer; an empty text or one that is not a number raises
+// EConvertError "número inválido em <campo>: <texto>".
+int InteiroObrigatorio(const TValorCampo& valor, std::string_view campo);
+
 class TNFeR {
  public:
   // The document is filled, not owned.

@@ -9,6 +9,7 @@
 
 #include "document/nfeConversaoNFe.h"
 #include "document/nfeNFeR.h"
+#include "util/VelExceptions.h"
 #include "util/VelUtil.h"
 
 namespace velmora {
@@ -112,7 +113,10 @@ int NumeroDoItem(const std::string& item, char Q) {
   std::string numero = Copy(item, static_cast<std::ptrdiff_t>(posNItem) + 1 + 7, quantos);
   const std::size_t fimNumero = numero.find(Q);
   if (fimNumero != std::string::npos) numero.resize(fimNumero);
-  return StrToInt(numero);
+  int valor = 0;
+  if (!TryStrToInt(numero, valor))
+    throw EConvertError("número de item inválido em nItem: " + numero);
+  return valor;
 }
 
 }  // namespace

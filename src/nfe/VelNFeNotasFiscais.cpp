@@ -60,8 +60,16 @@ RawByteString LerArquivo(const std::string& caminho) {
   RawByteString bytes;
   char bloco[65536];
   std::size_t lidos;
-  while ((lidos = std::fread(bloco, 1, sizeof bloco, arquivo.get())) > 0)
+  // Read up to one byte past the limit: a device such as /dev/zero has no
+  // size to ask for and never ends.
+  while ((lidos = std::fread(bloco, 1, sizeof bloco, arquivo.get())) > 0) {
     bytes.append(bloco, lidos);
+    if (bytes.size() > kTamanhoMaximoArquivo)
+      throw EFileError("Não foi possível ler o arquivo \"" + caminho +
+                       "\": arquivo grande demais (mais de " +
+                       std::to_string(kTamanhoMaximoArquivo / (1024 * 1024)) +
+                       " MB), não parece ser uma NF-e");
+  }
   // A folder opens, but reading it fails (EISDIR).
   if (std::ferror(arquivo.get())) throw falha(errno);
   return bytes;
@@ -94,6 +102,15 @@ class BuscaTag {
   std::size_t FPos = 0;
   bool FBuscou = false;
 };
+
+// The protocol wrapper ("nfeProc" or "procNFe") whose start tag stands before
+// the NFe of `peca`; empty when there is none.
+std::string EnvelopeAberto(std::string_view peca) {
+  const std::string_view antes = peca.substr(0, peca.find("<NFe"));
+  for (const char* envelope : {"nfeProc", "procNFe"})
+    if (antes.find("<" + std::string(envelope)) != std::string_view::npos) return envelope;
+  return {};
+}
 
 }  // namespace
 
@@ -190,6 +207,19 @@ bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarN
   return resultado;
 }
 
+bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo,
+                                 std::vector<TFalhaNota>& AFalhas) {
+  const std::string bytes = LerArquivo(CaminhoArquivo);
+  const int primeiraNova = Count();
+  const bool resultado = Carregar(DecodificarBytes(bytes), &AFalhas);
+  for (int i = primeiraNova; i < Count(); ++i) Items(i).NomeArq = CaminhoArquivo;
+  return resultado;
+}
+
+bool TNotasFiscais::LoadFromString(std::string_view AXMLString, std::vector<TFalhaNota>& AFalhas) {
+  return Carregar(AXMLString, &AFalhas);
+}
+
 bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
   AStream.clear();
   AStream.seekg(0);
@@ -199,6 +229,10 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
 }
 
 bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe*/) {
+  return Carregar(AXMLString, nullptr);
+}
+
+bool TNotasFiscais::Carregar(std::string_view AXMLString, std::vector<TFalhaNota>* AFalhas) {
   // A UTF-8 declaration is dropped: the text is decoded already.
   const std::string texto =
       XmlEhUTF8(AXMLString) ? RemoverDeclaracaoXML(AXMLString) : std::string(AXMLString);
@@ -219,8 +253,10 @@ bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe
   BuscaTag fimNfeProc(resto, "</nfeProc>");
   BuscaTag fimProcNFe(resto, "</procNFe>");
   std::size_t inicio = PularBrancos(resto, 0);
+  int posicao = 0;
   for (std::size_t n = fimNFe.Proxima(inicio); n != std::string_view::npos;
        n = fimNFe.Proxima(inicio)) {
+    ++posicao;
     // A document with its protocol ends at the protocol wrapper's end tag,
     // wherever that stands in the rest of the text: a bare NFe followed by an
     // nfeProc therefore makes one piece holding both.
@@ -234,9 +270,31 @@ bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe
 
     const std::string_view peca = resto.substr(inicio, fim - inicio);
     inicio = PularBrancos(resto, fim);
-    NotaFiscal& nota = Add();
-    nota.LerXML(AnsiToNativeString(peca));
-    AplicarEventos(nota);
+    if (!AFalhas) {
+      NotaFiscal& nota = Add();
+      nota.LerXML(AnsiToNativeString(peca));
+      AplicarEventos(nota);
+      continue;
+    }
+    // Without its wrapper's end tag, a document that starts inside one was
+    // cut after its NFe: its protocol is lost, and reading it would print
+    // it as never sent.
+    if (p == std::string_view::npos) {
+      if (const std::string envelope = EnvelopeAberto(peca); !envelope.empty()) {
+        AFalhas->push_back({posicao, "documento incompleto: falta </" + envelope +
+                                         "> (o protocolo de autorização foi cortado)"});
+        continue;
+      }
+    }
+    Add();
+    try {
+      NotaFiscal& nota = *FItems.back();
+      nota.LerXML(AnsiToNativeString(peca));
+      AplicarEventos(nota);
+    } catch (const std::exception& e) {
+      FItems.pop_back();
+      AFalhas->push_back({posicao, e.what()});
+    }
   }
   return Count() > 0;
 }

@@ -3,6 +3,7 @@
 // linked DANFE component.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -81,6 +82,16 @@ class NotaFiscal {
   std::string FXMLAssinado;
 };
 
+// A document of a loaded text that could not be read.
+struct TFalhaNota {
+  int Posicao = 0;     // 1-based position of the document in its text
+  std::string Motivo;  // the reader's error, in Portuguese where it names a field
+};
+
+// Files larger than this are refused before they are read: real NF-e files,
+// batches of several notes included, are far below it.
+inline constexpr std::size_t kTamanhoMaximoArquivo = 16 * 1024 * 1024;
+
 class TNotasFiscais {
  public:
   // The owner must be a TVelNFe: anything else raises EVelNFeException
@@ -117,7 +128,7 @@ class TNotasFiscais {
   // again; this program does not generate XML and ignores it.
   //
   // LoadFromFile raises EFileError (the collection unchanged) for a file that
-  // cannot be read; it sets NomeArq on the notes it added. A UTF-8
+  // cannot be read or is larger than kTamanhoMaximoArquivo; it sets NomeArq on the notes it added. A UTF-8
   // byte-order mark is dropped; the bytes are then decoded as UTF-8 when the
   // first 50 characters declare UTF-8 or declare no encoding at all, and the
   // bytes are valid UTF-8. Everything else is read as Windows-1252.
@@ -137,6 +148,15 @@ class TNotasFiscais {
   // so a note and its cancellation may come in separate files.
   bool LoadFromString(std::string_view AXMLString, bool AGerarNFe = false);
 
+  // As LoadFromFile and LoadFromString, but a document whose reading fails
+  // does not stop the others: it is taken out of the collection and reported
+  // in AFalhas, and the documents after it are read. A document with its
+  // protocol wrapper (nfeProc, procNFe) whose end tag is missing, a text cut
+  // inside the protocol, is reported too instead of being read as a note
+  // without protocol.
+  bool LoadFromFile(const std::string& CaminhoArquivo, std::vector<TFalhaNota>& AFalhas);
+  bool LoadFromString(std::string_view AXMLString, std::vector<TFalhaNota>& AFalhas);
+
   // Every note's DANFE, through the linked DANFE component; without one,
   // EVelNFeException "Componente DANFE não associado.".
   void Imprimir();
@@ -144,6 +164,7 @@ class TNotasFiscais {
   void VerificarDANFE() const;
 
  private:
+  bool Carregar(std::string_view AXMLString, std::vector<TFalhaNota>* AFalhas);
   // Gives the note the cancellation among FEventos that names its key.
   void AplicarEventos(NotaFiscal& ANota) const;
 

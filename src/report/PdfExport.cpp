@@ -16,6 +16,7 @@
 
 #include "report/PagePainter.h"
 #include "report/TextMetrics.h"
+#include "util/VelArquivo.h"
 #include "util/VelExceptions.h"
 
 namespace velmora::report {
@@ -147,10 +148,8 @@ bool WriteDocumentInfo(const std::string& fileName, const DocumentInfo& info) {
 bool PdfExport::Write(const PreparedReport& pages) const {
   if (pages.pages.empty()) return false;
   const std::string failure = "Erro ao gerar PDF. Não foi possível gravar o arquivo " + fileName;
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  if (!out) throw EFileError(failure);
-  // Qt writes into memory; the file is written once, with the document
-  // information update appended.
+  // The whole document is made in memory first; the file is then written in
+  // one step that never leaves a cut file in place of an older good one.
   QByteArray bytes;
   {
     QBuffer buffer(&bytes);
@@ -178,13 +177,11 @@ bool PdfExport::Write(const PreparedReport& pages) const {
     }
     if (!painter.end()) throw EFileError(failure);
   }
-  std::string_view pdf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  std::string pdf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   // Without the update the file keeps Qt's title and creator only.
-  std::string update = DocumentInfoUpdate(pdf, info);
-  out.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
-  out << update;
-  out.close();
-  if (!out) throw EFileError(failure);
+  pdf += DocumentInfoUpdate(pdf, info);
+  if (const std::string erro = GravarArquivoAtomico(fileName, pdf); !erro.empty())
+    throw EFileError(failure + ": " + erro);
   return true;
 }
 

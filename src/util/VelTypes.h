@@ -28,6 +28,14 @@ class Currency {
   static Currency FromDouble(long double value) {
     return FromRaw(static_cast<std::int64_t>(std::llrintl(value * 10000.0L)));
   }
+  // The same, or false (leaving `out` as it was) when the value is not a
+  // number or does not fit: beyond about 922 trillion either way.
+  static bool TryFromDouble(long double value, Currency& out) {
+    const long double contagem = value * 10000.0L;
+    if (!(contagem > -9.2233720368547758e18L && contagem < 9.2233720368547758e18L)) return false;
+    out = FromDouble(value);
+    return true;
+  }
   static constexpr Currency FromRaw(std::int64_t tenThousandths) {
     Currency c;
     c.raw_ = tenThousandths;

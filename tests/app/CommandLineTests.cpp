@@ -55,8 +55,8 @@ TEST(CommandLine, HelpAndErrorsOfTheProgramAreInPortuguese) {
   };
   const Caso casos[] = {
       {{"--help"}, 0, "Opções:"},
-      {{"--bogus"}, 1, "Opção desconhecida 'bogus'."},
-      {{"--list"}, 1, "--list precisa de ao menos um arquivo XML"},
+      {{"--bogus"}, 2, "Opção desconhecida 'bogus'."},
+      {{"--list"}, 2, "--list precisa de ao menos um arquivo XML"},
   };
   for (const Caso& c : casos) {
     QProcess programa;

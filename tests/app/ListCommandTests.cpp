@@ -84,30 +84,88 @@ TEST_F(ListCommand, OneLinePerNoteAcrossFiles) {
   EXPECT_EQ(err_.str(), "");
 }
 
-TEST_F(ListCommand, FailingFilesAreReportedAndTheRestIsListed) {
+// A note that cannot be read is left out and named by its position; the notes
+// after it in the same file are still read.
+TEST_F(ListCommand, FailingFilesAndNotesAreReportedAndTheRestIsListed) {
   const std::string ausente = (pasta_ / "ausente.xml").string();
-  // The second document lacks its key: the first is listed, the third is not read.
-  std::string semId = DocumentoNFe({.nNF = 22, .comId = false});
   const std::string quebrado =
-      Arquivo("quebrado.xml", DocumentoNFe({.nNF = 21}) + semId + DocumentoNFe({.nNF = 23}));
+      Arquivo("quebrado.xml", DocumentoNFe({.nNF = 21}) + DocumentoNFe({.nNF = 22, .comId = false}) +
+                                  DocumentoNFe({.nNF = 23}));
   const std::string bom = Arquivo("bom.xml", DocumentoNFe({.nNF = 24}));
 
   EXPECT_EQ(Listar({ausente, quebrado, bom}), 1);
   std::istringstream linhas(out_.str());
   std::vector<std::string> chaves;
   for (std::string linha; std::getline(linhas, linha);) chaves.push_back(linha.substr(0, 44));
-  EXPECT_EQ(chaves, (std::vector<std::string>{ChaveDoc(21), ChaveDoc(24)}));
+  EXPECT_EQ(chaves, (std::vector<std::string>{ChaveDoc(21), ChaveDoc(23), ChaveDoc(24)}));
   EXPECT_EQ(err_.str(), ausente + ": Não foi possível ler o arquivo \"" + ausente +
                             "\": arquivo não encontrado\n" + quebrado +
-                            ": Não encontrei o atributo: Id\n");
+                            ": nota 2: Não encontrei o atributo: Id\n");
 }
 
-TEST_F(ListCommand, FileWithoutNFeIsNoError) {
-  const std::string pedido = Arquivo("pedido.xml", "<pedido><numero>5</numero></pedido>");
-  const std::string nota = Arquivo("nota.xml", DocumentoNFe({.nNF = 31}));
-  EXPECT_EQ(Listar({pedido, nota}), 0);
-  EXPECT_EQ(err_.str(), pedido + ": nenhuma NF-e encontrada no arquivo\n");
-  EXPECT_EQ(out_.str().substr(0, 44), ChaveDoc(31));
+// Each bad note of a file is reported with its position and why, in
+// Portuguese, and every other note is listed.
+TEST_F(ListCommand, EveryReadableNoteOfAFileIsListed) {
+  std::string notas;
+  for (int n = 1; n <= 5; ++n) {
+    Doc d{.nNF = 70 + n};
+    if (n == 2) d.dhEmi = "2024-02-30T10:00:00-03:00";
+    if (n == 4) d.vNF = "99999999999999999";  // beyond what an amount can hold
+    notas += DocumentoNFe(d);
+  }
+  const std::string arquivo = Arquivo("cinco.xml", notas);
+  EXPECT_EQ(Listar({arquivo}), 1);
+  std::istringstream linhas(out_.str());
+  std::vector<std::string> chaves;
+  for (std::string linha; std::getline(linhas, linha);) chaves.push_back(linha.substr(0, 44));
+  EXPECT_EQ(chaves, (std::vector<std::string>{ChaveDoc(71), ChaveDoc(73), ChaveDoc(75)}));
+  EXPECT_EQ(err_.str(), arquivo + ": nota 2: data inválida em dhEmi: 2024-02-30T10:00:00-03:00\n" +
+                            arquivo + ": nota 4: valor fora do limite em vNF: 99999999999999999\n");
+}
+
+// A file that holds no NF-e at all fails, whatever it holds instead.
+TEST_F(ListCommand, FileWithoutNFeFails) {
+  const std::string inteira = DocumentoNFe({.nNF = 31});
+  const struct {
+    const char* nome;
+    std::string bytes;
+    const char* motivo;
+  } casos[] = {
+      {"pedido.xml", "<pedido><numero>5</numero></pedido>", ""},
+      {"vazio.xml", "", " (arquivo vazio)"},
+      {"cortado.xml", inteira.substr(0, inteira.size() / 2), ""},
+      {"aleatorio.xml", std::string("\x8f\x01\xfe<\x7f\x00\xaa\x12", 8), ""},
+      {"utf16.xml", std::string("\xff\xfe<\0N\0F\0e\0>\0", 12),
+       " (texto em UTF-16, que o programa não lê: salve o arquivo em UTF-8)"},
+  };
+  const std::string nota = Arquivo("nota.xml", inteira);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string arquivo = Arquivo(c.nome, c.bytes);
+    EXPECT_EQ(Listar({arquivo, nota}), 1);
+    EXPECT_EQ(err_.str(), arquivo + ": nenhuma NF-e encontrada no arquivo" + c.motivo + "\n");
+    EXPECT_EQ(out_.str().substr(0, 44), ChaveDoc(31));
+  }
+}
+
+// A document whose protocol wrapper was cut after its NFe is damaged, not a
+// note without protocol.
+TEST_F(ListCommand, ProtocolCutShortIsADamagedNote) {
+  const std::string inteira = DocumentoNFe({.nNF = 35, .raiz = "nfeProc"});
+  const std::string cortada = inteira.substr(0, inteira.find("<cStat>"));
+  const std::string arquivo = Arquivo("cortada.xml", DocumentoNFe({.nNF = 34}) + cortada);
+  EXPECT_EQ(Listar({arquivo}), 1);
+  EXPECT_EQ(out_.str().substr(0, 44), ChaveDoc(34));
+  EXPECT_EQ(out_.str().find(ChaveDoc(35)), std::string::npos);
+  EXPECT_EQ(err_.str(), arquivo + ": nota 2: documento incompleto: falta </nfeProc> (o protocolo "
+                                  "de autorização foi cortado)\n");
+}
+
+// An input without end, or far larger than any NF-e, is refused.
+TEST_F(ListCommand, EndlessInputIsRefused) {
+  EXPECT_EQ(Listar({"/dev/zero"}), 1);
+  EXPECT_EQ(err_.str(), "/dev/zero: Não foi possível ler o arquivo \"/dev/zero\": arquivo grande "
+                        "demais (mais de 16 MB), não parece ser uma NF-e\n");
 }
 
 // A note of an alphanumeric CNPJ keeps its letters in the key and the CNPJ;
@@ -140,7 +198,7 @@ TEST_F(ListCommand, CommandLineOption) {
   EXPECT_EQ(err.str(), "");
 
   std::ostringstream out2, err2;
-  EXPECT_EQ(RunCommandLine({"velmora", "--list"}, out2, err2), 1);
+  EXPECT_EQ(RunCommandLine({"velmora", "--list"}, out2, err2), 2);
   EXPECT_EQ(out2.str(), "");
   EXPECT_EQ(err2.str(), "velmora: --list precisa de ao menos um arquivo XML\n");
 }

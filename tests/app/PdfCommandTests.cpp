@@ -1,9 +1,12 @@
 // The --pdf mode: one PDF per note named by its key, the written paths on
 // the output, loading and folder errors, and the exit status.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +18,7 @@
 
 #include "app/CommandLine.h"
 #include "nfe/NFeDocumentos.h"
+#include "util/VelUtil.h"
 
 namespace velmora::app {
 namespace {
@@ -42,6 +46,10 @@ class PdfCommand : public testing::Test {
     err_.str("");
     args.prepend(QStringLiteral("velmora"));
     return RunCommandLine(args, out_, err_);
+  }
+  static std::string Conteudo(const fs::path& caminho) {
+    std::ifstream in(caminho, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   static std::string Inicio(const std::string& caminho) {
     std::ifstream in(caminho, std::ios::binary);
@@ -143,13 +151,101 @@ TEST_F(PdfCommand, FailuresAreReportedAndTheRestIsWritten) {
   // A folder that cannot be created: nothing is written.
   Arquivo("arquivo", "x");
   const std::string impossivel = (pasta_ / "arquivo" / "sub").string();
-  EXPECT_EQ(Rodar({"--pdf", QString::fromStdString(impossivel), QString::fromStdString(bom)}), 1);
+  EXPECT_EQ(Rodar({"--pdf", QString::fromStdString(impossivel), QString::fromStdString(bom)}), 2);
   EXPECT_EQ(out_.str(), "");
   EXPECT_EQ(err_.str(),
             "velmora: Erro ao gerar PDF. Diretório: " + impossivel + " não pode ser criado\n");
 
-  EXPECT_EQ(Rodar({"--pdf", QString::fromStdString(saida)}), 1);
+  EXPECT_EQ(Rodar({"--pdf", QString::fromStdString(saida)}), 2);
   EXPECT_EQ(err_.str(), "velmora: --pdf precisa de uma pasta e de ao menos um arquivo XML\n");
+
+  // A blank folder is no folder: nothing is written anywhere (the program's
+  // default folder included).
+  const std::string padrao = ApplicationPath() + "pdf/" + ChaveDoc(61) + "-nfe.pdf";
+  fs::remove(padrao);
+  for (const char* branco : {" ", "", "\t "}) {
+    EXPECT_EQ(Rodar({"--pdf", branco, QString::fromStdString(bom)}), 2);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(err_.str(), std::string("velmora: --pdf precisa de uma pasta: \"") + branco +
+                              "\" está em branco\n");
+  }
+  EXPECT_FALSE(fs::exists(padrao));
+}
+
+// Every PDF is written whole or not at all: a link planted at the name is
+// replaced (its target untouched), and a write that fails midway (here the
+// file size limit, as a full disk would) leaves the older PDF as it was.
+TEST_F(PdfCommand, PdfFilesAreReplacedWholeAndLinksAreNotFollowed) {
+  const std::string nota = Arquivo("nota.xml", DocumentoNFe({.nNF = 81}));
+  const fs::path saida = pasta_ / "saida";
+  fs::create_directories(saida);
+  const fs::path pdf = saida / (ChaveDoc(81) + "-nfe.pdf");
+  const fs::path alvo = pasta_ / "importante.txt";
+  std::ofstream(alvo) << "dados de outro programa";
+  fs::create_symlink(alvo, pdf);
+
+  ASSERT_EQ(Rodar({"--pdf", QString::fromStdString(saida.string()), QString::fromStdString(nota)}), 0);
+  EXPECT_FALSE(fs::is_symlink(pdf));
+  EXPECT_EQ(Inicio(pdf.string()), "%PDF-");
+  EXPECT_EQ(Conteudo(alvo), "dados de outro programa");
+  const std::string bomPdf = Conteudo(pdf);
+
+  rlimit antes{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+  const auto sinalAntes = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limite = antes;
+  limite.rlim_cur = 2000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+  const int status =
+      Rodar({"--pdf", QString::fromStdString(saida.string()), QString::fromStdString(nota)});
+  setrlimit(RLIMIT_FSIZE, &antes);
+  std::signal(SIGXFSZ, sinalAntes);
+
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_NE(err_.str().find("Não foi possível gravar o arquivo " + pdf.string() +
+                            ": arquivo grande demais"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_EQ(Conteudo(pdf), bomPdf);
+  EXPECT_EQ(std::distance(fs::directory_iterator(saida), fs::directory_iterator()), 1);
+}
+
+// The same key twice in one run makes one file, and the run says so.
+TEST_F(PdfCommand, SameKeyTwiceSaysTheSecondReplacedTheFirst) {
+  const std::string a = Arquivo("a.xml", DocumentoNFe({.nNF = 91}));
+  const std::string b = Arquivo("b.xml", DocumentoNFe({.nNF = 91, .emitente = "Outra Empresa"}));
+  const std::string saida = (pasta_ / "saida").string();
+  const std::string pdf = saida + "/" + ChaveDoc(91) + "-nfe.pdf";
+  EXPECT_EQ(Rodar({"--pdf", QString::fromStdString(saida), QString::fromStdString(a),
+                   QString::fromStdString(b)}),
+            0);
+  EXPECT_EQ(out_.str(), pdf + "\n" + pdf + "\n");
+  EXPECT_EQ(err_.str(), b + ": a chave " + ChaveDoc(91) + " já apareceu antes nesta execução: o PDF " +
+                            pdf + " gravado antes foi substituído por este\n");
+}
+
+// A file name whose bytes are not valid UTF-8 opens, through the real
+// program's own arguments.
+TEST_F(PdfCommand, FileNameThatIsNotUtf8Opens) {
+  const std::string nome = (pasta_ / "nota-\xE9\xFF.xml").string();
+  std::ofstream(nome, std::ios::binary) << DocumentoNFe({.nNF = 92});
+  const std::string comando = std::string("\"") + VELMORA_EXE + "\" --list '" + nome + "' 2>&1";
+  std::FILE* programa = ::popen(comando.c_str(), "r");
+  ASSERT_NE(programa, nullptr);
+  std::string saida;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, programa)) > 0;) saida.append(buf, n);
+  const int status = ::pclose(programa);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << saida;
+  EXPECT_EQ(saida.substr(0, 47), ChaveDoc(92) + "\t92") << saida;
+
+  // The conversion keeps every byte, and valid text as it is.
+  for (const std::string bytes : {std::string("nota-\xE9\xFF.xml"), std::string("ação.xml"),
+                                  std::string("\xC3(\xED\xA0\x80\xF0\x9F\x98\x80x")}) {
+    EXPECT_EQ(BytesDoArgumento(ArgumentoSemPerda(bytes)), bytes);
+  }
+  EXPECT_EQ(ArgumentoSemPerda("ação"), QStringLiteral("ação"));
 }
 
 // --tipo and --logo are checked before any file is read: a refused value

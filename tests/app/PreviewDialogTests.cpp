@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "app/AppTestSupport.h"
@@ -136,6 +138,34 @@ TEST_F(Preview, SavesThePdfWithThePreselectedExport) {
   // The next save proposes the file just written.
   d.SalvarComoPDF();
   EXPECT_EQ(sugestao, destino);
+}
+
+// Saving over a link writes a new file in its place, never into the file it
+// points to; a save that cannot be written shows why and keeps the old file.
+TEST_F(Preview, SavingReplacesALinkAndAFailureKeepsTheOldFile) {
+  PreviewDialog d(Paginas(), nullptr);
+  QStringList erros;
+  d.mostrarErro = [&](const QString& m) { erros << m; };
+  QString destino;
+  d.escolherArquivoPDF = [&](const QString&, const QString&) { return destino; };
+
+  const fs::path outro = pasta_ / "outro.txt";
+  std::ofstream(outro) << "conteudo de outro arquivo";
+  fs::create_symlink(outro, pasta_ / "link.pdf");
+  destino = QString::fromStdString((pasta_ / "link.pdf").string());
+  d.SalvarComoPDF();
+  EXPECT_TRUE(erros.isEmpty());
+  EXPECT_FALSE(fs::is_symlink(pasta_ / "link.pdf"));
+  EXPECT_EQ(Ler(pasta_ / "link.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(Ler(outro), "conteudo de outro arquivo");
+
+  fs::create_directory(pasta_ / "pasta.pdf");
+  destino = QString::fromStdString((pasta_ / "pasta.pdf").string());
+  d.SalvarComoPDF();
+  ASSERT_EQ(erros.size(), 1);
+  EXPECT_TRUE(erros[0].contains("pasta.pdf")) << erros[0].toStdString();
+  EXPECT_TRUE(fs::is_empty(pasta_ / "pasta.pdf"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(pasta_), fs::directory_iterator()), 3);
 }
 
 TEST_F(Preview, PrintsThePagesChosenInThePrintDialog) {

@@ -121,11 +121,11 @@ TEST(TLeitorRCampo, ConversionErrors) {
     const char* mensagem;
   };
   const Caso casos[] = {
-      {tcDat, "2020-13-01", "Invalid argument to date encode"},
-      {tcDat, "2020-0x-01", "'0x' is not a valid integer value"},
-      {tcDatHor, "2020-07-15", "'' is not a valid integer value"},  // no time part
-      {tcDatHor, "2020-07-15T25:00:00", "Invalid argument to time encode"},
-      {tcHor, "1h:20:30", "'1h' is not a valid integer value"},
+      {tcDat, "2020-13-01", "data inválida em d: 2020-13-01"},
+      {tcDat, "2020-0x-01", "data inválida em d: 2020-0x-01"},
+      {tcDatHor, "2020-07-15", "data inválida em d: 2020-07-15"},  // no time part
+      {tcDatHor, "2020-07-15T25:00:00", "data inválida em d: 2020-07-15T25:00:00"},
+      {tcHor, "1h:20:30", "hora inválida em d: 1h:20:30"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.conteudo);

@@ -390,12 +390,12 @@ TEST(TNFeRFalhas, ConversionErrorsPropagateAndKeepWhatWasRead) {
   };
   const Caso casos[] = {
       {"<ide><cUF>35</cUF><dhEmi>2020-02-30T10:00:00</dhEmi></ide><emit><xNome>E</xNome></emit>",
-       "Invalid argument to date encode"},
+       "data inválida em dhEmi: 2020-02-30T10:00:00"},
       {"<ide><cUF>35</cUF></ide><transp><modFrete>9</modFrete><retTransp><vServ>1</vServ></retTransp>"
        "</transp>",
-       "Could not convert variant of type (String) into type (Integer)"},
+       "número inválido em cMunFG: "},
       {"<ide><cUF>35</cUF></ide><cana><safra>2020</safra><forDia dia=\"x\"><qtde>1</qtde></forDia></cana>",
-       "Could not convert variant of type (String) into type (Integer)"},
+       "número inválido em dia: x"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.corpo);

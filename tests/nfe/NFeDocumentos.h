@@ -18,6 +18,9 @@ struct Doc {
   // Access key; empty: ChaveDoc(nNF).
   std::string chave = "";
   std::string cnpjEmitente = "12345678000195";
+  std::string natOp = "Venda";
+  std::string dhEmi = "2024-01-15T10:30:00-03:00";
+  std::string vNF = "150.00";
 };
 
 // The 44-digit access key of a document with number nNF.
@@ -36,14 +39,14 @@ inline std::string DocumentoNFe(const Doc& d) {
   const std::string id = d.comId ? " Id=\"NFe" + chave + "\"" : "";
   std::string nfe =
       "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\"" + id + ">"
-      "<ide><cUF>35</cUF><natOp>Venda</natOp><mod>55</mod><serie>1</serie><nNF>" +
+      "<ide><cUF>35</cUF><natOp>" + d.natOp + "</natOp><mod>55</mod><serie>1</serie><nNF>" +
       std::to_string(d.nNF) +
-      "</nNF><dhEmi>2024-01-15T10:30:00-03:00</dhEmi><tpNF>1</tpNF><tpImp>1</tpImp>"
+      "</nNF><dhEmi>" + d.dhEmi + "</dhEmi><tpNF>1</tpNF><tpImp>1</tpImp>"
       "<tpEmis>1</tpEmis><tpAmb>2</tpAmb></ide>"
       "<emit><CNPJ>" + d.cnpjEmitente + "</CNPJ><xNome>" + d.emitente + "</xNome><enderEmit>"
       "<xLgr>Rua das Acacias</xLgr><nro>45</nro><cMun>3550308</cMun><UF>SP</UF></enderEmit></emit>"
       "<dest><CPF>12345678909</CPF><xNome>Marta Quintela</xNome></dest>" + itens +
-      "<total><ICMSTot><vICMS>0.00</vICMS><vNF>150.00</vNF></ICMSTot></total>"
+      "<total><ICMSTot><vICMS>0.00</vICMS><vNF>" + d.vNF + "</vNF></ICMSTot></total>"
       "<infAdic><infCpl>" + d.infCpl + "</infCpl></infAdic></infNFe>" +
       (d.assinado ? "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo/>"
                     "<SignatureValue>QUJD</SignatureValue></Signature>"
