@@ -190,6 +190,7 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void AjustarMolduraContinuacao();         // continuation frame
   // Preparation step, only while ExpandirDadosAdicionaisAuto is on.
   void AplicarExpandirDadosAdicionais();    // growing mode
+  void ReservarFaixaHomologacao();          // a strip of its own for the test-environment notice
   void rlbContinuacaoInformacoesComplementaresBeforePrint(report::Band& Sender, bool& PrintIt);
 };
 
