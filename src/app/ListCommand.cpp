@@ -4,6 +4,7 @@
 #include <exception>
 #include <ostream>
 
+#include "app/ErroDeLeitura.h"
 #include "nfe/VelNFe.h"
 #include "util/VelUtil.h"
 
@@ -52,7 +53,7 @@ int CarregarArquivos(const std::vector<std::string>& arquivos, TNotasFiscais& no
       if (completas == antes && notas.EventosLidos() == eventosAntes)
         err << arquivo << ": nenhuma NF-e encontrada no arquivo\n";
     } catch (const std::exception& e) {
-      err << arquivo << ": " << e.what() << '\n';
+      err << arquivo << ": " << ErroDeLeitura(notas, antes, e) << '\n';
       status = 1;
       // A reading error leaves the failing note, partly read, at the end.
       completas = std::max(antes, notas.Count() - 1);

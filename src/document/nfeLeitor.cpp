@@ -288,6 +288,46 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   return resultado;
 }
 
+namespace {
+
+// A field's trimmed, non-empty content converted by its type (the types
+// that read as text are handled by rCampo itself).
+TValorCampo Converter(TnfeTipoCampo Tipo, std::string_view conteudo) {
+  using enum TnfeTipoCampo;
+  switch (Tipo) {
+    case tcInt: {
+      int valor = 0;
+      return TValorCampo::Inteiro(TryStrToInt(OnlyNumber(conteudo), valor) ? valor : 0);
+    }
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe6:
+    case tcDe8:
+    case tcDe10: return TValorCampo::Real(StringToFloatDef(conteudo, 0));
+    case tcDat: return TValorCampo::DataHora(Data(conteudo, 1, 6, 9));
+    case tcDatHor:
+      if (conteudo.find('/') != npos) {  // dd/mm/yyyyhh:nn:ss
+        const TDateTime data = Data(conteudo, 7, 4, 1);
+        return TValorCampo::DataHora(Junta(data, Hora(conteudo, 11, 14, 17)));
+      } else {  // yyyy-mm-ddThh:nn:ss; an offset after it is ignored
+        const TDateTime data = Data(conteudo, 1, 6, 9);
+        return TValorCampo::DataHora(Junta(data, Hora(conteudo, 12, 15, 18)));
+      }
+    case tcHor: return TValorCampo::DataHora(Hora(conteudo, 1, 4, 7));
+    case tcDatCFe: return TValorCampo::DataHora(Data(conteudo, 1, 5, 7));
+    case tcHorCFe: return TValorCampo::DataHora(Hora(conteudo, 1, 3, 5));
+    case tcDatVcto: return TValorCampo::DataHora(Data(conteudo, 7, 4, 1));
+    case tcDatHorCFe: {
+      const TDateTime data = Data(conteudo, 1, 5, 7);
+      return TValorCampo::DataHora(Junta(data, Hora(conteudo, 9, 11, 13)));
+    }
+    default: return TValorCampo::Inteiro(0);  // not reached: every code is handled above
+  }
+}
+
+}  // namespace
+
 TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
   using enum TnfeTipoCampo;
 
@@ -328,36 +368,11 @@ TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::strin
 
   if (conteudo.empty()) return TValorCampo::Inteiro(0);
 
-  switch (Tipo) {
-    case tcInt: {
-      int valor = 0;
-      return TValorCampo::Inteiro(TryStrToInt(OnlyNumber(conteudo), valor) ? valor : 0);
-    }
-    case tcDe2:
-    case tcDe3:
-    case tcDe4:
-    case tcDe6:
-    case tcDe8:
-    case tcDe10: return TValorCampo::Real(StringToFloatDef(conteudo, 0));
-    case tcDat: return TValorCampo::DataHora(Data(conteudo, 1, 6, 9));
-    case tcDatHor:
-      if (conteudo.find('/') != npos) {  // dd/mm/yyyyhh:nn:ss
-        const TDateTime data = Data(conteudo, 7, 4, 1);
-        return TValorCampo::DataHora(Junta(data, Hora(conteudo, 11, 14, 17)));
-      } else {  // yyyy-mm-ddThh:nn:ss; an offset after it is ignored
-        const TDateTime data = Data(conteudo, 1, 6, 9);
-        return TValorCampo::DataHora(Junta(data, Hora(conteudo, 12, 15, 18)));
-      }
-    case tcHor: return TValorCampo::DataHora(Hora(conteudo, 1, 4, 7));
-    case tcDatCFe: return TValorCampo::DataHora(Data(conteudo, 1, 5, 7));
-    case tcHorCFe: return TValorCampo::DataHora(Hora(conteudo, 1, 3, 5));
-    case tcDatVcto: return TValorCampo::DataHora(Data(conteudo, 7, 4, 1));
-    case tcDatHorCFe: {
-      const TDateTime data = Data(conteudo, 1, 5, 7);
-      return TValorCampo::DataHora(Junta(data, Hora(conteudo, 9, 11, 13)));
-    }
-    default: return TValorCampo::Inteiro(0);  // not reached: every code is handled above
-  }
+  // While it converts, the field is named for whoever reports an error.
+  FCampoComErro = std::string(TrimView(TAG));
+  TValorCampo valor = Converter(Tipo, conteudo);
+  FCampoComErro.clear();
+  return valor;
 }
 
 std::string TLeitor::rCampoCNPJCPF(std::string_view TAGparada) {

@@ -95,6 +95,10 @@ class TLeitor {
   // a missing tag or a malformed number never raises (empty text or 0).
   TValorCampo rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada = {});
 
+  // After rCampo raised a conversion error: the tag of the field that
+  // failed (as the reader asked for it); empty otherwise.
+  const std::string& CampoComErro() const { return FCampoComErro; }
+
   // The CNPJ of Grupo, or its CPF when the CNPJ is empty.
   std::string rCampoCNPJCPF(std::string_view TAGparada = {});
 
@@ -119,6 +123,7 @@ class TLeitor {
   std::string_view Nivel(int n) const;
 
   std::string FGrupo;
+  std::string FCampoComErro;
   std::string FGrupoMaiusculo;
   bool FGrupoMaiusculoValido = true;  // the empty group upper-cased is empty
   std::array<std::string, NIVEIS> FNivel;  // index 0 unused

@@ -62,6 +62,10 @@ class NotaFiscal {
   int cStat() const { return NFe.procNFe.cStat; }
   const std::string& Msg() const { return NFe.procNFe.xMotivo; }
 
+  // After a conversion error while reading: the tag of the field that
+  // failed; empty otherwise.
+  const std::string& CampoComErro() const { return FNFeR.Leitor.CampoComErro(); }
+
   // NumID followed by "-nfe.xml"; raises EVelNFeException
   // "ID Inválido. Impossível Salvar XML" when the note has no key.
   std::string CalcularNomeArquivo() const;

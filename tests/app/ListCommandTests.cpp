@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ErroDeLeitura.h"
 #include "app/ListCommand.h"
 #include "nfe/NFeDocumentos.h"
 #include "util/VelUtil.h"
@@ -99,7 +100,28 @@ TEST_F(ListCommand, FailingFilesAreReportedAndTheRestIsListed) {
   EXPECT_EQ(chaves, (std::vector<std::string>{ChaveDoc(21), ChaveDoc(24)}));
   EXPECT_EQ(err_.str(), ausente + ": Não foi possível ler o arquivo \"" + ausente +
                             "\": arquivo não encontrado\n" + quebrado +
-                            ": Não encontrei o atributo: Id\n");
+                            ": 2ª NF-e do arquivo: Não encontrei o atributo: Id\n");
+}
+
+// A value that does not convert is told in Portuguese with its note and field.
+TEST_F(ListCommand, ConversionErrorsNameTheNoteAndTheField) {
+  std::string nota = DocumentoNFe({.nNF = 25});
+  const std::string data = "2024-01-15T10:30:00";
+  nota.replace(nota.find(data), data.size(), "2024-13-45T10:30:00");
+  const std::string arquivo = Arquivo("data.xml", nota);
+  EXPECT_EQ(Listar({arquivo}), 1);
+  EXPECT_EQ(err_.str(), arquivo + ": NF-e nº 25, campo dhEmi: data inválida\n");
+
+  const struct {
+    const char* de;
+    const char* para;
+  } casos[] = {
+      {"Invalid argument to time encode", "hora inválida"},
+      {"'2a' is not a valid integer value", "\"2a\" não é um número inteiro válido"},
+      {"'1,2,3' is not a valid floating point value", "\"1,2,3\" não é um número válido"},
+      {"Não encontrei o atributo: Id", "Não encontrei o atributo: Id"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(TraduzirErro(c.de), c.para);
 }
 
 TEST_F(ListCommand, FileWithoutNFeIsNoError) {
