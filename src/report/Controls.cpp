@@ -427,23 +427,25 @@ void Memo::Render(RenderContext& context, PointF origin) const {
   RectF box = BoxAt(origin);
   RenderFrame(context, box);
   Font font = DrawnFont();
-  std::vector<std::string> lines = WrappedLines();
+  const std::vector<std::string>* wrapped = &WrappedLines();
   // A fixed box too short for its lines draws them smaller, down to the
   // floor; what still does not fit is left out below.
   auto tooTall = [&](const Font& f, std::size_t count) {
     return static_cast<double>(count) * context.metrics.LineHeight(f) > box.height + kLineSlack;
   };
-  if (!autoSize_ && tooTall(font, lines.size())) {
+  std::vector<std::string> rewrapped;
+  if (!autoSize_ && tooTall(font, wrapped->size())) {
     Font smaller = font;
     for (double size = font.size - kShrinkStep; size >= GetFont().size * kShrinkFloor - kEpsilon;
          size -= kShrinkStep) {
       smaller.size = size;
-      std::vector<std::string> rewrapped = Wrap(smaller);
+      rewrapped = Wrap(smaller);
       font = smaller;
-      lines = std::move(rewrapped);
-      if (!tooTall(font, lines.size())) break;
+      wrapped = &rewrapped;
+      if (!tooTall(font, rewrapped.size())) break;
     }
   }
+  const std::vector<std::string>& lines = *wrapped;
   double lineHeight = context.metrics.LineHeight(font);
   double ascent = context.metrics.Ascent(font);
   for (std::size_t i = 0; i < lines.size(); ++i) {
