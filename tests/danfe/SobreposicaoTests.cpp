@@ -1,10 +1,10 @@
 // No word of a DANFE prints over another word: every real sample (the shared
 // samples folder; the test is skipped when it is missing) is laid out in
-// every layout, with the settings of the desktop program, and no two words
-// of a page may cover each other by more than a unit both ways. The boxes
-// are the ones a PDF reader gives the words: the advance of the word, from
-// the font's ascent above the baseline to its descent below, turned with
-// the text.
+// every layout this build has, for the screen and for a PDF file, with the
+// settings of the desktop program, and no two words of a page may cover
+// each other by more than a unit both ways. The boxes are the ones a PDF
+// reader gives the words: the advance of the word, from the font's ascent
+// above the baseline to its descent below, turned with the text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +15,7 @@
 
 #include "danfe/VelNFeDANFeRL.h"
 #include "danfe/VelNFeDANFeRLClass.h"
-#include "danfe/VelNFeDANFeRLRetrato.h"
-#include "danfe/VelNFeDANFeRLSimplificado.h"
+#include "document/nfeConversao.h"
 #include "nfe/VelNFe.h"
 #include "report/Page.h"
 #include "report/TextMetrics.h"
@@ -28,16 +27,21 @@ namespace fs = std::filesystem;
 using report::RectF;
 using report::TextItem;
 
-struct Layout {
-  const char* nome;
-  TfrlDANFeRL::TFabricaForm criar;
-};
+// Every layout this build has a form for.
+std::vector<TnfeTipoImpressao> Layouts() {
+  std::vector<TnfeTipoImpressao> tipos;
+  for (TnfeTipoImpressao tipo :
+       {TnfeTipoImpressao::tiRetrato, TnfeTipoImpressao::tiPaisagem, TnfeTipoImpressao::tiSimplificado})
+    if (TVelNFeDANFeRL::LayoutDisponivel(tipo)) tipos.push_back(tipo);
+  return tipos;
+}
 
-std::vector<Layout> Layouts() {
-  return {
-      {"retrato", TfrlDANFeRL::Fabrica<TfrlDANFeRLRetrato>()},
-      {"simplificado", TfrlDANFeRL::Fabrica<TfrlDANFeRLSimplificado>()},
-  };
+std::string Nome(TnfeTipoImpressao tipo) {
+  switch (tipo) {
+    case TnfeTipoImpressao::tiPaisagem: return "paisagem";
+    case TnfeTipoImpressao::tiSimplificado: return "simplificado";
+    default: return "retrato";
+  }
 }
 
 struct Palavra {
@@ -111,18 +115,28 @@ TEST(DANFeSobreposicao, NoWordOfAnySampleCoversAnother) {
   danfe.CasasDecimais.SetqCom(4);
   danfe.CasasDecimais.SetvUnCom(4);
 
+  // Every layout, laid out for the screen and the printer (0) and for a PDF
+  // file (10, narrower value boxes).
+  struct Saida {
+    TnfeTipoImpressao tipo;
+    int diferencaPDF;
+  };
+  std::vector<Saida> saidas;
+  for (TnfeTipoImpressao tipo : Layouts())
+    for (int diferencaPDF : {0, 10}) saidas.push_back({tipo, diferencaPDF});
+
   int paginas = 0;
-  for (const Layout& layout : Layouts()) {
+  for (const Saida& saida : saidas) {
     for (const fs::path& arquivo : arquivos) {
       TVelNFe nfe;
       nfe.NotasFiscais().LoadFromFile(arquivo.string(), false);
       for (int n = 0; n < nfe.NotasFiscais().Count(); ++n) {
-        SCOPED_TRACE(std::string(layout.nome) + " " + arquivo.filename().string() + " note " +
-                     std::to_string(n + 1));
-        std::unique_ptr<TfrlDANFeRL> form = layout.criar();
+        SCOPED_TRACE(Nome(saida.tipo) + (saida.diferencaPDF ? " (pdf) " : " ") +
+                     arquivo.filename().string() + " note " + std::to_string(n + 1));
+        std::unique_ptr<TfrlDANFeRL> form = TVelNFeDANFeRL::FormDoLayout(saida.tipo)();
         form->fpNFe = &nfe.NotasFiscais()[n].NFe;
         form->fpDANFe = &danfe;
-        form->fpAuxDiferencaPDF = 10;
+        form->fpAuxDiferencaPDF = saida.diferencaPDF;
         const report::PreparedReport& job = form->RLNFe.Prepare();
         ASSERT_FALSE(job.error.has_value()) << job.error->Text();
         for (const report::Page& pagina : job.pages) {
