@@ -6,6 +6,7 @@
 #include <string_view>
 #include <ostream>
 
+#include "app/ErroDeLeitura.h"
 #include "nfe/VelNFe.h"
 #include "util/VelUtil.h"
 
@@ -65,12 +66,12 @@ int CarregarArquivos(const std::vector<std::string>& arquivos, TNotasFiscais& no
     try {
       notas.LoadFromFile(arquivo, falhas);
     } catch (const std::exception& e) {
-      err << arquivo << ": " << e.what() << '\n';
+      err << arquivo << ": " << ErroDeLeitura(notas, antes, e) << '\n';
       status = 1;
       continue;
     }
     for (const TFalhaNota& falha : falhas)
-      err << arquivo << ": nota " << falha.Posicao << ": " << falha.Motivo << '\n';
+      err << arquivo << ": nota " << falha.Posicao << ": " << TraduzirErro(falha.Motivo) << '\n';
     if (!falhas.empty()) status = 1;
     if (falhas.empty() && notas.Count() == antes && notas.EventosLidos() == eventosAntes) {
       err << arquivo << ": nenhuma NF-e encontrada no arquivo" << MotivoSemNFe(arquivo) << '\n';

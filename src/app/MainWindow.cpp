@@ -12,7 +12,10 @@
 #include <QStyle>
 #include <QUrl>
 
+#include "app/Application.h"
 #include "app/DANFeConfiguracao.h"
+#include "app/ErroDeLeitura.h"
+#include "util/VelExceptions.h"
 #include "util/VelUtil.h"
 
 namespace velmora::app {
@@ -114,6 +117,10 @@ TForm1::TForm1(QWidget* parent)
   CriarControles();
   AplicarConfiguracoes();
   Confirmar = [this](const QString& pergunta) { return PerguntarSimNaoCancelar(pergunta); };
+  Avisar = [this](const QString& caption, const QString& texto) {
+    QMessageBox caixa(QMessageBox::Warning, caption, texto, QMessageBox::Ok, this);
+    caixa.exec();
+  };
 }
 
 TForm1::~TForm1() = default;
@@ -137,6 +144,9 @@ void TForm1::CriarControles() {
   btnImprimir->setGeometry(26, 49, 255, 56);
   btnImprimir->setFont(font());  // a platform's own button font would win over the window's
   btnImprimir->setFocus();
+  // Enter presses the focused button as Space does (a button outside a
+  // dialog answers only Space by default).
+  btnImprimir->setAutoDefault(true);
   QObject::connect(btnImprimir, &QPushButton::clicked, this,
                    [this] { btnImprimirClick(btnImprimir); });
 }
@@ -179,8 +189,20 @@ void TForm1::btnImprimirClick(QObject* /*Sender*/) {
   DefinirPastaInicial();
   if (!OpenDialog1.Execute(this)) return;
   VelNFe1.NotasFiscais().Clear();
-  VelNFe1.NotasFiscais().LoadFromFile(OpenDialog1.FileName.toStdString(), false);
+  Carregar(OpenDialog1.FileName);
   VelNFe1.NotasFiscais().Imprimir();
+}
+
+void TForm1::Carregar(const QString& arquivo) {
+  const int antes = VelNFe1.NotasFiscais().Count();
+  try {
+    VelNFe1.NotasFiscais().LoadFromFile(arquivo.toStdString(), false);
+  } catch (const std::exception& e) {
+    throw Exception(ErroDeLeituraDoArquivo(arquivo.toStdString(), VelNFe1.NotasFiscais(), antes, e));
+  }
+  if (VelNFe1.NotasFiscais().Count() == antes)
+    Avisar(Application::Title(),
+           QStringLiteral("O arquivo \"%1\" não contém nenhuma NF-e.").arg(QDir::toNativeSeparators(arquivo)));
 }
 
 void TForm1::btnGerarPDFClick(QObject* /*Sender*/) {
@@ -193,8 +215,7 @@ void TForm1::btnGerarPDFClick(QObject* /*Sender*/) {
   VelNFe1.NotasFiscais().Clear();
   do {
     // A cancelled dialog loads nothing but does not end the loop.
-    if (OpenDialog1.Execute(this))
-      VelNFe1.NotasFiscais().LoadFromFile(OpenDialog1.FileName.toStdString(), false);
+    if (OpenDialog1.Execute(this)) Carregar(OpenDialog1.FileName);
   } while (Confirmar(QStringLiteral("Carregar mais Notas?")) == QMessageBox::Yes);
   VelNFe1.NotasFiscais().ImprimirPDF();
 }
@@ -206,8 +227,7 @@ void TForm1::FormCanResize(QObject* /*Sender*/, int /*NewWidth*/, int /*NewHeigh
 
 void TForm1::AbrirArquivos(const QStringList& arquivos) {
   VelNFe1.NotasFiscais().Clear();
-  for (const QString& arquivo : arquivos)
-    VelNFe1.NotasFiscais().LoadFromFile(arquivo.toStdString(), false);
+  for (const QString& arquivo : arquivos) Carregar(arquivo);
   VelNFe1.NotasFiscais().Imprimir();
 }
 

@@ -90,7 +90,8 @@ class TForm1 : public QWidget {
   TVelNFeDANFeRL VelNFeDANFeRL1;
 
   // Picks one file, loads it in place of the notes held and shows the DANFE
-  // of its notes. Cancelling the dialog changes nothing. No error is caught.
+  // of its notes. Cancelling the dialog changes nothing; a file without any
+  // NF-e is told in a box. No error is caught.
   void btnImprimirClick(QObject* Sender);
   // Picks files one after another, asking "Carregar mais Notas?" after each
   // pass, then writes one PDF per loaded note. No control invokes it.
@@ -105,6 +106,9 @@ class TForm1 : public QWidget {
   // Asks a question in a confirmation box with Yes, No and Cancel (closing
   // it answers Cancel). Replaceable for tests.
   std::function<QMessageBox::StandardButton(const QString& pergunta)> Confirmar;
+  // Tells the user something in a box with the application's caption.
+  // Replaceable for tests (receives caption and text).
+  std::function<void(const QString& caption, const QString& texto)> Avisar;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -117,6 +121,9 @@ class TForm1 : public QWidget {
   // The dialog's initial folder from PathSalvar, readied, and the examples.
   void DefinirPastaInicial();
   QMessageBox::StandardButton PerguntarSimNaoCancelar(const QString& pergunta);
+  // Loads a file after the notes held; a file without any NF-e is told to
+  // the user (otherwise nothing at all would happen).
+  void Carregar(const QString& arquivo);
 
   bool centralizada_ = false;
 };

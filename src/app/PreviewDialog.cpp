@@ -194,7 +194,7 @@ void ImprimirPaginas(QPrinter& impressora, const report::PreparedReport& paginas
       impressora.setPageLayout(report::PageLayoutFor(pagina(i)));
       impressora.newPage();
     }
-    report::PaintPage(pagina(i), pintor, impressora.resolution() / kUnitsPerInch);
+    report::PaintPageOnPrinter(pagina(i), pintor, impressora);
     if (progresso) progresso(i - de + 1, ate - de + 1);
   }
   pintor.end();
@@ -205,8 +205,7 @@ void InstalarGanchosDoRelatorio() {
   ganchos.preview = [](report::Report& relatorio, report::PreparedReport& paginas,
                        const report::PdfExport* exportacao) {
     ProgressoDoRelatorio().Fechar();
-    PreviewDialog dialogo(paginas, exportacao, relatorio.ShowProgress(),
-                          QApplication::activeWindow());
+    PreviewDialog dialogo(paginas, exportacao, relatorio.ShowProgress(), JanelaMae());
     dialogo.exec();
   };
   ganchos.printerDialog = [](report::Report& relatorio, report::Printer&) {
@@ -214,7 +213,7 @@ void InstalarGanchosDoRelatorio() {
     QPrinter impressora(QPrinter::HighResolution);
     PrepararImpressora(impressora, &relatorio.Prepared());
     // Printing to a file would stay the engine's choice for every later job.
-    if (!DialogoDeImpressao(impressora, QApplication::activeWindow(), 0, false)) return false;
+    if (!DialogoDeImpressao(impressora, JanelaMae(), 0, false)) return false;
     GuardarEscolha(impressora);
     return true;
   };
@@ -226,6 +225,31 @@ void InstalarGanchosDoRelatorio() {
       std::cerr << erro.Text() << '\n';
   };
   ganchos.progress = [](int feitas, int total) { ProgressoDoRelatorio().Informar(feitas, total); };
+}
+
+// ---------------------------------------------------------------- placement
+
+QRect PosicaoNaTela(QSize tamanho, const QRect& pai, const QRect& disponivel, const QMargins& moldura) {
+  QSize quadro(tamanho.width() + moldura.left() + moldura.right(),
+               tamanho.height() + moldura.top() + moldura.bottom());
+  quadro = quadro.boundedTo(disponivel.size());
+  const QPoint centro = pai.isValid() ? pai.center() : disponivel.center();
+  QRect r(QPoint(0, 0), quadro);
+  r.moveCenter(centro);
+  // Whole on the screen: the title bar first (it is what moves the window).
+  if (r.right() > disponivel.right()) r.moveRight(disponivel.right());
+  if (r.bottom() > disponivel.bottom()) r.moveBottom(disponivel.bottom());
+  if (r.left() < disponivel.left()) r.moveLeft(disponivel.left());
+  if (r.top() < disponivel.top()) r.moveTop(disponivel.top());
+  return r;
+}
+
+QWidget* JanelaMae() {
+  if (QWidget* ativa = QApplication::activeWindow()) return ativa;
+  for (QWidget* janela : QApplication::topLevelWidgets())
+    if (janela->isVisible() && janela->windowType() == Qt::Window && !qobject_cast<QDialog*>(janela))
+      return janela;
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- page view
@@ -324,12 +348,61 @@ PreviewDialog::PreviewDialog(const report::PreparedReport& paginas,
   CriarBarraDeFerramentas();
   layout->addWidget(rolagem_, 1);
 
-  if (const QScreen* tela = screen()) {
+  if (const QScreen* tela = parent ? parent->screen() : screen()) {
     const QRect area = tela->availableGeometry();
     resize(std::min(area.width() * 9 / 10, 1100), area.height() * 9 / 10);
   }
   AjustarLarguraDaPagina();
   AtualizarControles();
+  rolagem_->setFocus();
+}
+
+void PreviewDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (posicionada_) return;
+  posicionada_ = true;
+  QWidget* pai = parentWidget() ? parentWidget()->window() : nullptr;
+  const QScreen* tela = pai ? pai->screen() : screen();
+  if (!tela) return;
+  // Before the window manager decorates the window its frame is unknown:
+  // room for a title bar and borders of common size is kept.
+  QMargins moldura(4, 32, 4, 4);
+  if (frameGeometry() != geometry())
+    moldura = QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                       frameGeometry().right() - geometry().right(),
+                       frameGeometry().bottom() - geometry().bottom());
+  const QRect quadro =
+      PosicaoNaTela(size(), pai ? pai->frameGeometry() : QRect(), tela->availableGeometry(), moldura);
+  resize(quadro.width() - moldura.left() - moldura.right(), quadro.height() - moldura.top() - moldura.bottom());
+  move(quadro.topLeft());  // a top-level window moves by its frame
+}
+
+QAction* PreviewDialog::Atalho(const QList<QKeySequence>& teclas, std::function<void()> acao) {
+  auto* atalho = new QAction(this);
+  atalho->setShortcuts(teclas);
+  connect(atalho, &QAction::triggered, this, std::move(acao));
+  addAction(atalho);
+  return atalho;
+}
+
+void PreviewDialog::DescerUmaTela() {
+  QScrollBar* barra = rolagem_->verticalScrollBar();
+  if (barra->value() < barra->maximum()) {
+    barra->setValue(std::min(barra->maximum(), barra->value() + barra->pageStep()));
+  } else if (pagina_ + 1 < Paginas()) {
+    IrParaPagina(pagina_ + 1);
+    barra->setValue(barra->minimum());
+  }
+}
+
+void PreviewDialog::SubirUmaTela() {
+  QScrollBar* barra = rolagem_->verticalScrollBar();
+  if (barra->value() > barra->minimum()) {
+    barra->setValue(std::max(barra->minimum(), barra->value() - barra->pageStep()));
+  } else if (pagina_ > 0) {
+    IrParaPagina(pagina_ - 1);
+    barra->setValue(barra->maximum());
+  }
 }
 
 PreviewDialog::~PreviewDialog() = default;
@@ -347,7 +420,6 @@ void PreviewDialog::CriarBarraDeFerramentas() {
   acaoAnterior_ = barra->addAction(estilo->standardIcon(QStyle::SP_ArrowLeft), QString(), this,
                                    [this] { IrParaPagina(pagina_ - 1); });
   acaoAnterior_->setToolTip(QStringLiteral("Página anterior"));
-  acaoAnterior_->setShortcut(QKeySequence(Qt::Key_PageUp));
 
   numeroDaPagina_ = new QSpinBox(barra);
   numeroDaPagina_->setRange(1, std::max(1, Paginas()));
@@ -362,7 +434,6 @@ void PreviewDialog::CriarBarraDeFerramentas() {
   acaoProxima_ = barra->addAction(estilo->standardIcon(QStyle::SP_ArrowRight), QString(), this,
                                   [this] { IrParaPagina(pagina_ + 1); });
   acaoProxima_->setToolTip(QStringLiteral("Próxima página"));
-  acaoProxima_->setShortcut(QKeySequence(Qt::Key_PageDown));
   acaoUltima_ = barra->addAction(estilo->standardIcon(QStyle::SP_MediaSkipForward), QString(),
                                  this, [this] { IrParaPagina(Paginas() - 1); });
   acaoUltima_->setToolTip(QStringLiteral("Última página"));
@@ -388,7 +459,8 @@ void PreviewDialog::CriarBarraDeFerramentas() {
   });
   QAction* ampliar = barra->addAction(QStringLiteral("+"), this, [this] { Ampliar(); });
   ampliar->setToolTip(QStringLiteral("Ampliar"));
-  ampliar->setShortcut(QKeySequence::ZoomIn);
+  // Ctrl+= as well: on most keyboards '+' needs Shift.
+  ampliar->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   barra->addSeparator();
 
   acaoImprimir = barra->addAction(QStringLiteral("Imprimir..."), this, [this] { Imprimir(); });
@@ -398,6 +470,20 @@ void PreviewDialog::CriarBarraDeFerramentas() {
   acaoSalvarPDF->setShortcut(QKeySequence::Save);
   barra->addSeparator();
   barra->addAction(QStringLiteral("Fechar"), this, [this] { reject(); });
+
+  // Reading keys, as in document viewers.
+  Atalho({QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Space)}, [this] { DescerUmaTela(); });
+  Atalho({QKeySequence(Qt::Key_PageUp), QKeySequence(Qt::SHIFT | Qt::Key_Space)}, [this] { SubirUmaTela(); });
+  Atalho({QKeySequence(Qt::Key_Home)}, [this] {
+    IrParaPagina(0);
+    rolagem_->verticalScrollBar()->setValue(0);
+  });
+  Atalho({QKeySequence(Qt::Key_End)}, [this] {
+    IrParaPagina(Paginas() - 1);
+    rolagem_->verticalScrollBar()->setValue(rolagem_->verticalScrollBar()->maximum());
+  });
+  // Back to the zoom the preview opens with.
+  Atalho({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { AjustarLarguraDaPagina(); });
 }
 
 void PreviewDialog::IrParaPagina(int indice) {
@@ -497,6 +583,14 @@ void PreviewDialog::Imprimir() {
   ImprimirPaginas(impressora, paginas_, de, ate, progresso);
 }
 
+namespace {
+// The folder of the last PDF saved from a preview in this run.
+QString& UltimaPasta() {
+  static QString pasta;
+  return pasta;
+}
+}  // namespace
+
 QString PreviewDialog::SugestaoDeArquivo() const {
   static const QString invalidos = QStringLiteral("\\/:*?\"<>|");
   QString nome = QFileInfo(QString::fromStdString(exportacao_.fileName)).fileName();
@@ -505,11 +599,16 @@ QString PreviewDialog::SugestaoDeArquivo() const {
     if (invalidos.contains(c) || c.unicode() < 0x20) c = u'-';
   if (nome.isEmpty()) nome = QStringLiteral("DANFE");
   if (!nome.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) nome += QStringLiteral(".pdf");
-  // The export's folder, else the user's documents, else the home folder.
-  QString pasta = QFileInfo(QString::fromStdString(exportacao_.fileName)).path();
-  if (exportacao_.fileName.empty() || !QDir(pasta).exists())
-    pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (!QDir(pasta).exists()) pasta = QDir::homePath();
+  // The folder last saved to, else the export's, else the user's
+  // documents, else the home folder.
+  QString pasta = UltimaPasta();
+  if (pasta.isEmpty() || !QDir(pasta).exists()) {
+    pasta = QFileInfo(QString::fromStdString(exportacao_.fileName)).path();
+    if (exportacao_.fileName.empty() || !QFileInfo(QString::fromStdString(exportacao_.fileName)).isAbsolute() ||
+        !QDir(pasta).exists())
+      pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  }
+  if (pasta.isEmpty() || !QDir(pasta).exists()) pasta = QDir::homePath();
   return QDir(pasta).filePath(nome);
 }
 
@@ -543,8 +642,13 @@ void PreviewDialog::SalvarComoPDF() {
       QMessageBox::critical(this, QStringLiteral("Salvar como PDF"), mensagem);
     return;
   }
-  // The next save proposes the same folder.
-  exportacao_.fileName = arquivo.toStdString();
+  UltimaPasta() = QFileInfo(arquivo).absolutePath();
+  const QString mensagem =
+      QStringLiteral("PDF salvo em:\n%1").arg(QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath()));
+  if (avisar)
+    avisar(mensagem);
+  else
+    QMessageBox::information(this, QStringLiteral("Salvar como PDF"), mensagem);
 }
 
 void PreviewDialog::GravarPDF(const QString& arquivo) {

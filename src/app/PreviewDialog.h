@@ -4,6 +4,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
+#include <QList>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -34,6 +38,18 @@ void InstalarGanchosDoRelatorio();
 void ImprimirPaginas(QPrinter& impressora, const report::PreparedReport& paginas, int de, int ate,
                      const report::ProgressFn& progresso = {});
 
+// Where a top-level window of `tamanho` (client area) opens: centred on
+// `pai` (the parent window's frame; the screen's middle when empty), then
+// moved, and made smaller when it must, so that its frame (the client area
+// plus `moldura`: title bar and borders) lies whole inside `disponivel`,
+// the screen's available area. Returns the frame's rectangle.
+QRect PosicaoNaTela(QSize tamanho, const QRect& pai, const QRect& disponivel, const QMargins& moldura);
+
+// The window a dialog should belong to: the active window, else the
+// application's visible main window (right after a file dialog closes no
+// window is active). Null when there is none.
+QWidget* JanelaMae();
+
 class PreviewDialog : public QDialog {
  public:
   // `exportacao` is the PDF export whose settings (document information,
@@ -62,9 +78,19 @@ class PreviewDialog : public QDialog {
   // Qt's print dialog, then the chosen pages on the chosen printer. The
   // printer chosen stays the engine's printer for the rest of the run.
   void Imprimir();
-  // Asks for a file name (the PDF export preselected), then GravarPDF; a
-  // failure is shown through mostrarErro and leaves any older file as it was.
+  // Scroll one screen down (up); at the page's bottom (top), the next
+  // (previous) page from its top (bottom).
+  void DescerUmaTela();
+  void SubirUmaTela();
+
+  // Asks for a file name, proposing the export's file name (the batch's
+  // "<key>-nfe.pdf") in the folder last saved to during this run (at first
+  // the export's folder when it exists, else the user's documents), then
+  // GravarPDF, then says where the file went (avisar). A failure is shown
+  // through mostrarErro and leaves any older file as it was.
   void SalvarComoPDF();
+  // The file SalvarComoPDF proposes.
+  QString SugestaoDeArquivo() const;
   // Writes every page to the file with the export's document information
   // (the job's title when the export has none). Errors are thrown.
   void GravarPDF(const QString& arquivo);
@@ -76,22 +102,27 @@ class PreviewDialog : public QDialog {
   std::function<bool(QPrinter& impressora)> dialogoDeImpressao;
   // Shows an error message (a critical message box when unset).
   std::function<void(const QString& mensagem)> mostrarErro;
+  // Tells the user something (where the PDF was saved); a message box by default.
+  std::function<void(const QString& mensagem)> avisar;
 
   QAction* acaoImprimir;
   QAction* acaoSalvarPDF;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void CriarBarraDeFerramentas();
   void AplicarZoom(double zoom, ModoZoom modo);
   void AtualizarControles();
-  QString SugestaoDeArquivo() const;
+  // Adds an action reached by `teclas` anywhere in the window.
+  QAction* Atalho(const QList<QKeySequence>& teclas, std::function<void()> acao);
 
   const report::PreparedReport& paginas_;
   report::PdfExport exportacao_;
   bool mostrarProgresso_;
+  bool posicionada_ = false;
   int pagina_ = 0;
   double zoom_ = 1;
   ModoZoom modo_ = ModoZoom::LarguraDaPagina;

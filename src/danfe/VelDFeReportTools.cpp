@@ -25,6 +25,10 @@ void TDFeReportTools::AjustarReport(report::Report& FReport, const TVelDFeReport
 }
 
 void TDFeReportTools::AjustarMargem(report::Report& FReport, const TVelDFeReport& AConfig) {
+  // The layout is drawn for the room its design margins leave; with other
+  // margins it keeps that width, centred between them (the first call takes
+  // it, before the design margins are replaced).
+  if (FReport.FormWidth() == 0) FReport.SetFormWidth(FReport.InnerWidth());
   FReport.SetMargins(AConfig.MargemSuperior, AConfig.MargemInferior, AConfig.MargemEsquerda,
                      AConfig.MargemDireita);
 }

@@ -64,6 +64,10 @@ void TVelNFeDANFeRL::ImprimirDANFECancelado(const TNFe* ANFe) {
   TVelNFeDANFEClass::ImprimirDANFECancelado(ANFe);
 }
 
+std::function<std::unique_ptr<TfrlDANFeRL>()> TVelNFeDANFeRL::FormDoLayout(TnfeTipoImpressao ATipo) {
+  return FabricaDoLayout(ATipo);
+}
+
 std::string TVelNFeDANFeRL::NomeArquivoPDF(const TNFe& ANFe) const {
   if (!Trim(NomeDocumento()).empty()) return PathPDF() + NomeDocumento();
   return PathPDF() + ChaveAcessoDe(ANFe.infNFe.ID) + "-nfe.pdf";

@@ -4,12 +4,16 @@
 // print of one job for all notes, and one PDF file per note.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "danfe/VelNFeDANFEClass.h"
 #include "report/ReportTypes.h"
 
 namespace velmora {
+
+class TfrlDANFeRL;
 
 // Font family of the DANFE's captions and values.
 enum class TNomeFonte { nfTimesNewRoman, nfCourierNew, nfArial };
@@ -78,6 +82,10 @@ class TVelNFeDANFeRL : public TVelNFeDANFEClass {
 
   // The path ImprimirDANFEPDF gives the PDF of ANFe.
   std::string NomeArquivoPDF(const TNFe& ANFe) const;
+
+  // The form the driver creates for a layout setting (portrait for a
+  // layout without a form of its own).
+  static std::function<std::unique_ptr<TfrlDANFeRL>()> FormDoLayout(TnfeTipoImpressao ATipo);
 
  private:
   bool FExibeEAN = false;

@@ -98,7 +98,13 @@ void TfrlDANFeRL::Imprimir(const TFabricaForm& ACriar, TVelNFeDANFeRL& ADANFe,
   TDFeReportTools::AjustarReport(job, ADANFe);
   if (ADANFe.MostraPreview) {
     EscolhaExportacao limpar;
-    report::SetPreviewExportChoice(&forms.back()->RLPDFFilter1);
+    // Saved from the preview, the job is named and described as the batch
+    // names and describes its first note.
+    report::PdfExport& exportacao = forms.back()->RLPDFFilter1;
+    exportacao.fileName = ADANFe.NomeArquivoPDF(*ANotas.front());
+    exportacao.info.title = TituloPDF(*ANotas.front());
+    exportacao.info.keywords = PalavrasChavePDF(*ANotas.front());
+    report::SetPreviewExportChoice(&exportacao);
     job.Preview();
   } else {
     job.Print();

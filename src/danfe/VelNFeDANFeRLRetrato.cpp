@@ -266,6 +266,7 @@ void TfrlDANFeRLRetrato::InicializarDados() {
 
   if (rlbContinuacaoInformacoesComplementares->Visible()) AjustarMolduraContinuacao();
   fpQuantItens = fpNFe->Det.Count();
+  ReservarFaixaHomologacao();
   if (danfe.ExpandirDadosAdicionaisAuto) AplicarExpandirDadosAdicionais();
 }
 

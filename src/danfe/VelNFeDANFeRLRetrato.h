@@ -117,6 +117,7 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRLA4 {
   void CriarControlesContinuacao();         // rlbContinuacaoInformacoesComplementares
   void CriarControlesISSQN();               // rlbISSQN
   void CriarControlesDadosAdicionais();     // rlbDadosAdicionais (also rllHomologacao)
+  void ReservarFaixaHomologacao();          // a strip of its own for the test-environment notice
 
  protected:
   bool SoNaPrimeiraPagina(const report::Band& ABanda) const override;

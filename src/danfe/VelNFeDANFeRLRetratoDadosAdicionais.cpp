@@ -205,8 +205,28 @@ void TfrlDANFeRLRetrato::CriarControlesDadosAdicionais() {
        kOpExpandeSite | kOpAlturaIntegral},
   };
   CriarControles(*rlbDadosAdicionais, tabela, RLNFe);
-  // The test-environment notice stays at the band's centre, both ways.
-  Ctl(*rlbDadosAdicionais, "rllHomologacao").SetAlignInParent(ControlAlign::Center);
+}
+
+void TfrlDANFeRLRetrato::ReservarFaixaHomologacao() {
+  // Centred over the whole band, the notice would cover the complementary
+  // information and the reserved area's caption. When it prints, the band
+  // opens with a strip of its own for it, centred across the band, and
+  // everything else moves down by the strip's height. Measured from the
+  // box's design top, so that preparing again moves nothing twice.
+  constexpr int kTopoCaixa = 20;
+  Band& banda = *rlbDadosAdicionais;
+  auto& aviso = Ctl<Label>(banda, "rllHomologacao");
+  auto& caixa = Ctl(banda, "RLDraw50");
+  const int faixa =
+      aviso.Visible() ? static_cast<int>(std::ceil(RLNFe.GetTextMetrics().LineHeight(aviso.GetFont()))) + 2
+                      : 0;
+  const int desloca = faixa - (caixa.Top() - kTopoCaixa);
+  aviso.SetAlignInParent(ControlAlign::None);
+  aviso.SetTop(1);
+  if (desloca == 0) return;
+  for (const auto& filho : banda.Children())
+    if (filho.get() != &aviso) filho->SetTop(filho->Top() + desloca);
+  banda.SetHeight(banda.Height() + desloca);
 }
 
 // ---------------------------------------------------------------- preparation

@@ -15,6 +15,10 @@ namespace velmora::report {
 namespace {
 
 constexpr double kEpsilon = 1e-6;
+// How far the last line of a memo may reach below the box: a line is as
+// tall as the font's ascent and descent, and the descent of a last line is
+// mostly blank (designs give a caption of two 5-point lines a box 14 high).
+constexpr double kLineSlack = 1.0;
 
 int CeilUnits(double value) { return static_cast<int>(std::ceil(value - kEpsilon)); }
 
@@ -231,12 +235,16 @@ void Label::Render(RenderContext& context, PointF origin) const {
   RectF box = BoxAt(origin);
   RenderFrame(context, box);
   if (text_.empty()) return;
+  // A fixed box keeps its text inside: smaller, or cut (FitLine).
+  FittedLine line = FitLine(context.metrics, GetFont(), SingleLine(text_), autoSize_ ? 0 : box.width);
+  if (line.text.empty()) return;
   TextItem item;
-  item.text = SingleLine(text_);
-  item.font = GetFont();
-  item.advance = context.metrics.Advance(item.font, item.text);
+  item.text = std::move(line.text);
+  item.font = line.font;
+  item.advance = line.advance;
   item.x = AlignedX(box, item.advance, alignment_);
-  item.y = box.y + context.metrics.Ascent(item.font);
+  // A smaller font keeps the baseline of the designed one.
+  item.y = box.y + context.metrics.Ascent(GetFont());
   context.items.emplace_back(std::move(item));
 }
 
@@ -268,12 +276,14 @@ void AngleLabel::Render(RenderContext& context, PointF origin) const {
   RectF box = BoxAt(origin);
   RenderFrame(context, box);
   if (Text().empty()) return;
+  FittedLine line = FitLine(context.metrics, GetFont(), SingleLine(Text()), AutoSize() ? 0 : box.height);
+  if (line.text.empty()) return;
   TextItem item;
-  item.text = SingleLine(Text());
-  item.font = GetFont();
+  item.text = std::move(line.text);
+  item.font = line.font;
   item.angle = angle_;
-  item.advance = context.metrics.Advance(item.font, item.text);
-  double ascent = context.metrics.Ascent(item.font);
+  item.advance = line.advance;
+  double ascent = context.metrics.Ascent(GetFont());
   double tw = item.advance;
   if (angle_ == 90) {
     item.x = box.x + ascent;
@@ -341,32 +351,60 @@ void Memo::SetWordWrap(bool wordWrap) {
   AdjustSize();
 }
 
+std::vector<std::string> Memo::Wrap(const Font& font) const {
+  const TextMetrics& metrics = Metrics();
+  std::vector<std::string> out;
+  for (const std::string& line : lines_) {
+    if (!wordWrap_) {
+      out.push_back(line);
+      continue;
+    }
+    std::vector<std::string> part = WrapParagraph(metrics, font, line, Width());
+    out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+  }
+  return out;
+}
+
 const std::vector<std::string>& Memo::WrappedLines() const {
   const TextMetrics& metrics = Metrics();
   const Font& font = GetFont();
   if (wrapped_.valid && wrapped_.width == Width() && wrapped_.metrics == &metrics && wrapped_.font == font)
     return wrapped_.lines;
-  wrapped_.lines.clear();
-  for (const std::string& line : lines_) {
-    if (!wordWrap_) {
-      wrapped_.lines.push_back(line);
-      continue;
+  // A number is never broken: the memo is drawn smaller until its widest
+  // number fits on a line.
+  Font drawn = font;
+  if (wordWrap_ && Width() > 0) {
+    for (const std::string& line : lines_) {
+      for (std::size_t i = 0; i < line.size();) {
+        std::size_t start = line.find_first_not_of(" \t", i);
+        if (start == std::string::npos) break;
+        std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+        std::string_view word = std::string_view(line).substr(start, end - start);
+        i = end;
+        if (!IsNumberText(word)) continue;
+        FittedLine fit = FitLine(metrics, drawn, word, Width());
+        if (fit.shrunk) drawn = fit.font;
+      }
     }
-    std::vector<std::string> part = WrapParagraph(metrics, font, line, Width());
-    wrapped_.lines.insert(wrapped_.lines.end(), std::make_move_iterator(part.begin()),
-                          std::make_move_iterator(part.end()));
   }
+  wrapped_.lines = Wrap(drawn);
   wrapped_.valid = true;
   wrapped_.width = Width();
   wrapped_.font = font;
+  wrapped_.drawn = drawn;
   wrapped_.metrics = &metrics;
   return wrapped_.lines;
+}
+
+const Font& Memo::DrawnFont() const {
+  WrappedLines();
+  return wrapped_.drawn;
 }
 
 int Memo::TextHeight() const {
   std::size_t count = WrappedLines().size();
   if (count == 0) return 0;
-  return CeilUnits(static_cast<double>(count) * Metrics().LineHeight(GetFont()));
+  return CeilUnits(static_cast<double>(count) * Metrics().LineHeight(DrawnFont()));
 }
 
 void Memo::SetHeight(int height) {
@@ -388,19 +426,39 @@ int Memo::SiteGrowth() const {
 void Memo::Render(RenderContext& context, PointF origin) const {
   RectF box = BoxAt(origin);
   RenderFrame(context, box);
-  const Font& font = GetFont();
+  Font font = DrawnFont();
+  const std::vector<std::string>* wrapped = &WrappedLines();
+  // A fixed box too short for its lines draws them smaller, down to the
+  // floor; what still does not fit is left out below.
+  auto tooTall = [&](const Font& f, std::size_t count) {
+    return static_cast<double>(count) * context.metrics.LineHeight(f) > box.height + kLineSlack;
+  };
+  std::vector<std::string> rewrapped;
+  if (!autoSize_ && tooTall(font, wrapped->size())) {
+    Font smaller = font;
+    for (double size = font.size - kShrinkStep; size >= GetFont().size * kShrinkFloor - kEpsilon;
+         size -= kShrinkStep) {
+      smaller.size = size;
+      rewrapped = Wrap(smaller);
+      font = smaller;
+      wrapped = &rewrapped;
+      if (!tooTall(font, rewrapped.size())) break;
+    }
+  }
+  const std::vector<std::string>& lines = *wrapped;
   double lineHeight = context.metrics.LineHeight(font);
   double ascent = context.metrics.Ascent(font);
-  const std::vector<std::string>& lines = WrappedLines();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     double top = box.y + static_cast<double>(i) * lineHeight;
-    if (integralHeight_ ? top + lineHeight > box.Bottom() + kEpsilon : top >= box.Bottom() - kEpsilon)
-      break;
+    // Only whole lines: the text never leaves the box.
+    if (top + lineHeight > box.Bottom() + kLineSlack) break;
     if (lines[i].empty()) continue;
+    // Unwrapped lines keep to the width on their own.
+    FittedLine line = FitLine(context.metrics, font, lines[i], wordWrap_ ? 0 : box.width);
     TextItem item;
-    item.font = font;
-    item.advance = context.metrics.Advance(font, lines[i]);
-    item.text = lines[i];
+    item.font = line.font;
+    item.advance = line.advance;
+    item.text = std::move(line.text);
     item.x = AlignedX(box, item.advance, alignment_);
     item.y = top + ascent;
     context.items.emplace_back(std::move(item));

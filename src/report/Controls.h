@@ -214,7 +214,9 @@ class Panel : public Container {
   using Container::Container;
 };
 
-// One line of text.
+// One line of text. A fixed label (not auto-sized) keeps its text inside
+// its box: a text too wide is drawn smaller and then cut, a number only
+// smaller (FitLine), on the baseline of the label's own font.
 class Label : public Control {
  public:
   explicit Label(std::string name);
@@ -289,17 +291,23 @@ class Memo : public Control {
   // the panels between) grow by as much.
   bool ExpandsSite() const { return expandsSite_; }
   void SetExpandsSite(bool expands) { expandsSite_ = expands; }
-  // Prints only the lines that fit whole in the box; otherwise a line is
-  // printed when its top lies inside the box.
+  // Kept for the layouts: a memo prints only the lines that fit whole in
+  // its box in any case.
   bool IntegralHeight() const { return integralHeight_; }
   void SetIntegralHeight(bool integral) { integralHeight_ = integral; }
   // The height last given by the layout, which growth is measured from.
   int DesignHeight() const { return designHeight_; }
 
   // The lines as printed at the current width (kept until the text, the
-  // width or the font changes).
+  // width or the font changes). A number (IsNumberText) is never broken:
+  // when one is wider than the memo, the memo's text is drawn smaller.
   const std::vector<std::string>& WrappedLines() const;
+  // The font the wrapped lines are measured with: the memo's own, or
+  // smaller so that its widest number fits.
+  const Font& DrawnFont() const;
   // Height of the wrapped text (0 for no lines), rounded up to whole units.
+  // A fixed memo shorter than that draws its text smaller, down to
+  // kShrinkFloor of its size, and leaves out the lines that still do not fit.
   int TextHeight() const;
 
   void SetHeight(int height) override;
@@ -322,10 +330,12 @@ class Memo : public Control {
   bool expandsSite_ = false;
   bool integralHeight_ = false;
   int designHeight_ = 17;
+  std::vector<std::string> Wrap(const Font& font) const;
+
   struct WrapCache {
     bool valid = false;
     int width = 0;
-    Font font;
+    Font font, drawn;
     const TextMetrics* metrics = nullptr;
     std::vector<std::string> lines;
   };

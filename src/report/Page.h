@@ -67,6 +67,10 @@ struct Page {
   bool landscape = false;
   int number = 0;       // page number within its numbering group, from 1
   int reportIndex = 0;  // which report of the job produced the page (from 0)
+  // Where the form lies: between the top and bottom margins, and across the
+  // form's width (centred between the side margins). Printing keeps this
+  // box inside the printer's printable area.
+  RectF content;
   std::vector<Primitive> items;  // in drawing order
 };
 

@@ -8,8 +8,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPen>
+#include <QPrinter>
 #include <QRectF>
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -260,6 +262,36 @@ void PaintPage(const Page& page, QPainter& painter, double scale) {
     Replayer replayer(painter);
     for (const Primitive& item : page.items) std::visit(replayer, item);
   }
+  painter.restore();
+}
+
+PrintPlacement PlaceInPrintableArea(const Page& page, const RectF& printable) {
+  RectF form = page.content;
+  if (form.width <= 0 || form.height <= 0) form = RectF{0, 0, page.size.width, page.size.height};
+  PrintPlacement p;
+  if (printable.width <= 0 || printable.height <= 0) return p;
+  p.scale = std::min({1.0, printable.width / form.width, printable.height / form.height});
+  const double width = form.width * p.scale, height = form.height * p.scale;
+  p.dx = printable.x + (printable.width - width) / 2 - form.x * p.scale;
+  constexpr double kSlack = 1e-6;
+  const bool fitsAsItIs = p.scale == 1 && form.y >= printable.y - kSlack &&
+                          form.Bottom() <= printable.Bottom() + kSlack;
+  p.dy = fitsAsItIs ? 0 : printable.y + (printable.height - height) / 2 - form.y * p.scale;
+  return p;
+}
+
+void PaintPageOnPrinter(const Page& page, QPainter& painter, QPrinter& printer) {
+  QPageLayout layout = printer.pageLayout();
+  layout.setUnits(QPageLayout::Point);
+  // The hardware margins in report units, on the page as it is turned.
+  const QMarginsF min = layout.minimumMargins() * (kUnitsPerInch / 72);
+  const RectF printable{min.left(), min.top(), page.size.width - min.left() - min.right(),
+                        page.size.height - min.top() - min.bottom()};
+  const PrintPlacement place = PlaceInPrintableArea(page, printable);
+  const double resolution = printer.resolution() / kUnitsPerInch;
+  painter.save();
+  painter.translate(place.dx * resolution, place.dy * resolution);
+  PaintPage(page, painter, resolution * place.scale);
   painter.restore();
 }
 

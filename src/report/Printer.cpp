@@ -81,7 +81,7 @@ void Printer::Print(const PreparedReport& pages, const ProgressFn& progress) con
       printer.setPageLayout(PageLayoutFor(pages.pages[static_cast<std::size_t>(i)]));
       printer.newPage();
     }
-    PaintPage(pages.pages[static_cast<std::size_t>(i)], painter, printer.resolution() / kUnitsPerInch);
+    PaintPageOnPrinter(pages.pages[static_cast<std::size_t>(i)], painter, printer);
     if (progress) progress(i + 1, total);
   }
   painter.end();

@@ -236,9 +236,20 @@ class Engine {
     Control* control;
     int left, width;
   };
+  // Left and right edges of the form on the page: the margins, brought
+  // together around the middle to the form width when that is narrower.
+  static void FormSpan(const Report& report, int& left, int& right) {
+    left = MmToWholeUnits(report.leftMm_);
+    right = report.PageWidth() - MmToWholeUnits(report.rightMm_);
+    if (report.formWidth_ > 0 && right - left > report.formWidth_) {
+      left += (right - left - report.formWidth_) / 2;
+      right = left + report.formWidth_;
+    }
+  }
+
   static void BandArea(const Report& report, int& areaLeft, int& areaWidth, std::vector<Strip>* strips) {
-    int left = MmToWholeUnits(report.leftMm_);
-    int right = report.PageWidth() - MmToWholeUnits(report.rightMm_);
+    int left = 0, right = 0;
+    FormSpan(report, left, right);
     for (const auto& child : report.children_) {
       if (!child->Visible() || IsBandLike(*child) || !IsStripAlign(child->align_)) continue;
       if (child->align_ == ControlAlign::LeftMost) {
@@ -391,6 +402,11 @@ class Engine {
 
     cursor_ = MmToWholeUnits(r_.topMm_);
     pageBottom_ = height - MmToWholeUnits(r_.bottomMm_);
+    int formLeft = 0, formRight = 0;
+    FormSpan(r_, formLeft, formRight);
+    CurrentPage().content = RectF{static_cast<double>(formLeft), static_cast<double>(cursor_),
+                                  static_cast<double>(formRight - formLeft),
+                                  static_cast<double>(pageBottom_ - cursor_)};
     bodyBottom_ = Unlimited() ? kUnbounded : pageBottom_;
     pageHasBody_ = false;
     columnFootersDone_ = false;
@@ -433,6 +449,7 @@ class Engine {
     if (Unlimited()) {
       page.size.height = cursor_ + MmToWholeUnits(r_.bottomMm_);
       page.sizeMm.height = UnitsToMm(page.size.height);
+      page.content.height = cursor_ - page.content.y;
     }
     RenderPageControls();
     group_.fields.insert(group_.fields.end(), pending_.begin(), pending_.end());
@@ -693,6 +710,10 @@ void Report::SetMargins(double topMm, double bottomMm, double leftMm, double rig
   bottomMm_ = bottomMm;
   leftMm_ = leftMm;
   rightMm_ = rightMm;
+}
+
+int Report::InnerWidth() const {
+  return PageWidth() - MmToWholeUnits(leftMm_) - MmToWholeUnits(rightMm_);
 }
 
 bool Report::BandKindAllowed(BandKind kind) const { return (allowedBands_ & KindBit(kind)) != 0; }

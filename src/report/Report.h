@@ -26,6 +26,7 @@
 // bands take the remaining width.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -185,6 +186,15 @@ class Report : public Container {
   bool BandKindAllowed(BandKind kind) const;
   void SetBandKindAllowed(BandKind kind, bool allowed);
 
+  // The width the layout is drawn for, strips included (0: none). When the
+  // margins leave more room than that, the bands and strips keep this width
+  // and sit in the middle of the room between the margins, so that a form
+  // keeps equal margins on both sides whatever margins are set.
+  int FormWidth() const { return formWidth_; }
+  void SetFormWidth(int width) { formWidth_ = std::max(0, width); }
+  // Width between the left and right margins.
+  int InnerWidth() const;
+
   // Left edge (page position) and width of the bands, beside the visible
   // LeftMost and RightMost report-level panels.
   int BandAreaLeft() const;
@@ -250,6 +260,7 @@ class Report : public Container {
   Orientation orientation_ = Orientation::Portrait;
   double topMm_ = 10, bottomMm_ = 10, leftMm_ = 10, rightMm_ = 10;
   bool adjustableMargins_ = false;
+  int formWidth_ = 0;
   bool unlimitedHeight_ = false;
   unsigned allowedBands_ = ~0u;
   std::string title_;

@@ -65,6 +65,63 @@ const QString& SubstituteFamily(const std::string& name) {
 
 }  // namespace
 
+bool IsNumberText(std::string_view text) {
+  bool digit = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+      continue;
+    }
+    switch (c) {
+      case ' ': case '.': case ',': case '-': case '/': case ':': case '%': case '+': case '(': case ')':
+        continue;
+      default: return false;
+    }
+  }
+  return digit;
+}
+
+FittedLine FitLine(const TextMetrics& metrics, const Font& font, std::string_view text, double width) {
+  FittedLine fit{std::string(text), font, metrics.Advance(font, text)};
+  if (width <= 0 || fit.advance <= width + kFitTolerance) return fit;
+  const bool number = IsNumberText(text);
+  // Past the floor a number takes the size that its width asks for.
+  const double floor = number ? 0 : font.size * kShrinkFloor;
+  Font smaller = font;
+  for (double size = font.size - kShrinkStep; size >= floor - kFitTolerance && size > 0;
+       size -= kShrinkStep) {
+    smaller.size = size;
+    fit.advance = metrics.Advance(smaller, text);
+    fit.font = smaller;
+    fit.shrunk = true;
+    if (fit.advance <= width + kFitTolerance) return fit;
+  }
+  if (number) {
+    // Narrower than half a step allows: scaled to the width, and trimmed
+    // by hundredths of a point until measuring agrees.
+    smaller.size = font.size * width / metrics.Advance(font, text);
+    while ((fit.advance = metrics.Advance(smaller, text)) > width + kFitTolerance && smaller.size > 0.02)
+      smaller.size -= 0.01;
+    fit.font = smaller;
+    return fit;
+  }
+  // Cut at the box edge, between characters.
+  std::size_t end = 0;
+  double advance = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t len = std::min(CodePointLength(static_cast<unsigned char>(text[i])), text.size() - i);
+    double w = metrics.Advance(fit.font, text.substr(0, i + len));
+    if (w > width + kFitTolerance) break;
+    advance = w;
+    i += len;
+    end = i;
+  }
+  fit.text = std::string(text.substr(0, end));
+  fit.advance = advance;
+  fit.cut = true;
+  return fit;
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;

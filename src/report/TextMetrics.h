@@ -43,6 +43,33 @@ std::vector<std::string> WrapParagraph(const TextMetrics& metrics, const Font& f
 std::vector<std::string> WrapText(const TextMetrics& metrics, const Font& font,
                                   std::string_view text, double width);
 
+// Whether a text reads as an amount or a number (a value, a date, a
+// postal code, a document number): at least one digit, and nothing but
+// digits, blanks and . , - / : % + ( ). Such a text is never cut nor broken
+// across lines; it is drawn smaller until it fits.
+bool IsNumberText(std::string_view text);
+
+// The smallest share of its size a text is drawn at to fit its box before it
+// is cut (numbers shrink further, until they fit).
+inline constexpr double kShrinkFloor = 0.7;
+// How much smaller each step of shrinking draws a text, in points.
+inline constexpr double kShrinkStep = 0.5;
+
+// One line of text as it fits a box `width` wide.
+struct FittedLine {
+  std::string text;
+  Font font;
+  double advance = 0;
+  bool shrunk = false, cut = false;
+};
+
+// A line that fits keeps its font. Otherwise it is drawn smaller, in steps
+// of kShrinkStep points: a text down to kShrinkFloor of its size and, when
+// it still does not fit there, cut after the last character that does; a
+// number (IsNumberText) with no floor, never cut. A width of 0 or less
+// leaves the line as it is.
+FittedLine FitLine(const TextMetrics& metrics, const Font& font, std::string_view text, double width);
+
 // Measures with Qt fonts: pixel size round(points * 16) in a space of 1/12
 // report unit, kerning and hinting off (the fonts are shared with the page
 // painter: see SubUnitFont.h). Needs a QGuiApplication.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ErroDeLeitura.h"
 #include "app/ListCommand.h"
 #include "nfe/NFeDocumentos.h"
 #include "util/VelUtil.h"
@@ -101,6 +102,21 @@ TEST_F(ListCommand, FailingFilesAndNotesAreReportedAndTheRestIsListed) {
   EXPECT_EQ(err_.str(), ausente + ": Não foi possível ler o arquivo \"" + ausente +
                             "\": arquivo não encontrado\n" + quebrado +
                             ": nota 2: Não encontrei o atributo: Id\n");
+}
+
+// The platform's conversion messages reach the user in Portuguese.
+TEST(ErroDeLeitura, ConversionMessagesInPortuguese) {
+  const struct {
+    const char* de;
+    const char* para;
+  } casos[] = {
+      {"Invalid argument to date encode", "data inválida"},
+      {"Invalid argument to time encode", "hora inválida"},
+      {"'2a' is not a valid integer value", "\"2a\" não é um número inteiro válido"},
+      {"'1,2,3' is not a valid floating point value", "\"1,2,3\" não é um número válido"},
+      {"Não encontrei o atributo: Id", "Não encontrei o atributo: Id"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(TraduzirErro(c.de), c.para);
 }
 
 // Each bad note of a file is reported with its position and why, in

@@ -217,6 +217,42 @@ TEST_F(Form1Test, CancellingTheDialogChangesNothing) {
   EXPECT_TRUE(previews_.empty());
 }
 
+// Enter on the focused button picks a file, as Space and a click do; a file
+// without any NF-e says so in a box instead of doing nothing.
+TEST_F(Form1Test, EnterPicksAFileAndAFileWithoutNFeIsTold) {
+  TForm1 form;
+  Application::SetTitle("Vav");
+  std::vector<CaixaVista> avisos;
+  form.Avisar = [&](const QString& titulo, const QString& texto) { avisos.push_back({titulo, texto}); };
+  const std::string vazio = Arquivo("pedido.xml", "<pedido><item>1</item></pedido>");
+  int escolhas = 0;
+  form.OpenDialog1.executor = [&](TOpenDialog& dialogo) {
+    ++escolhas;
+    dialogo.FileName = QString::fromStdString(vazio);
+    return true;
+  };
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.btnImprimir->setFocus();
+  for (Qt::Key tecla : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) QTest::keyClick(form.btnImprimir, tecla);
+  EXPECT_EQ(escolhas, 3);
+  ASSERT_EQ(avisos.size(), 3u);
+  EXPECT_EQ(avisos[0].titulo, "Vav");
+  EXPECT_TRUE(avisos[0].texto.contains("pedido.xml")) << avisos[0].texto.toStdString();
+  EXPECT_TRUE(avisos[0].texto.contains("não contém nenhuma NF-e"));
+  EXPECT_TRUE(previews_.empty());
+
+  // A file with a note says nothing.
+  const std::string nota = Arquivo("boa-nfe.xml", DocumentoNFe({.nNF = 5}));
+  form.OpenDialog1.executor = [&](TOpenDialog& dialogo) {
+    dialogo.FileName = QString::fromStdString(nota);
+    return true;
+  };
+  form.btnImprimirClick(form.btnImprimir);
+  EXPECT_EQ(avisos.size(), 3u);
+  EXPECT_EQ(previews_.size(), 1u);
+}
+
 // The real dialog gets the stored settings: the title, the two filters
 // with the first selected, the suffix and the folder.
 TEST_F(Form1Test, FileDialogTakesTheStoredSettings) {
@@ -313,7 +349,8 @@ TEST_F(Form1Test, ErrorsOfTheButtonReachTheErrorBoxAndTheWindowGoesOn) {
   escolha = quebrada;
   QTest::mouseClick(form.btnImprimir, Qt::LeftButton);
   ASSERT_EQ(caixas_.size(), 2u);
-  EXPECT_EQ(caixas_[1].texto, "Não encontrei o atributo: Id.");
+  EXPECT_EQ(caixas_[1].texto, QString::fromStdString("Erro ao ler o arquivo \"" + quebrada +
+                                                     "\": 2ª NF-e do arquivo: Não encontrei o atributo: Id."));
   EXPECT_EQ(form.VelNFe1.NotasFiscais().Count(), 2);  // the failing note stays, partly read
   EXPECT_TRUE(previews_.empty());
 

@@ -8,7 +8,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -69,12 +72,10 @@ TEST_F(Preview, NavigatesAndZoomsThePage) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
   EXPECT_EQ(d.Paginas(), 3);
   EXPECT_EQ(d.PaginaAtual(), 0);
-  QTest::keyClick(&d, Qt::Key_PageDown);
-  EXPECT_EQ(d.PaginaAtual(), 1);
   QTest::keyClick(&d, Qt::Key_End, Qt::ControlModifier);
   EXPECT_EQ(d.PaginaAtual(), 2);
-  QTest::keyClick(&d, Qt::Key_PageDown);
-  EXPECT_EQ(d.PaginaAtual(), 2);
+  QTest::keyClick(&d, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(d.PaginaAtual(), 0);
   d.IrParaPagina(-4);
   EXPECT_EQ(d.PaginaAtual(), 0);
   d.IrParaPagina(9);
@@ -123,6 +124,9 @@ TEST_F(Preview, SavesThePdfWithThePreselectedExport) {
     return destino;
   };
 
+  QStringList avisos;
+  d.avisar = [&](const QString& mensagem) { avisos << mensagem; };
+
   d.SalvarComoPDF();  // cancelled: nothing written
   EXPECT_TRUE(fs::is_empty(pasta_));
   EXPECT_EQ(filtro, "Documento PDF (*.pdf)");
@@ -135,9 +139,121 @@ TEST_F(Preview, SavesThePdfWithThePreselectedExport) {
   EXPECT_EQ(PaginasDoPdf(pdf), 3);
   EXPECT_NE(pdf.find("Velmora (Componente NF-e)"), std::string::npos);
   EXPECT_NE(pdf.find("Teste de visualiza"), std::string::npos);  // the job's title
-  // The next save proposes the file just written.
+  // It says where the file went.
+  ASSERT_EQ(avisos.size(), 1);
+  EXPECT_TRUE(avisos[0].contains(destino)) << avisos[0].toStdString();
+  // The next save proposes the export's name in the folder just used.
   d.SalvarComoPDF();
-  EXPECT_EQ(sugestao, destino);
+  EXPECT_EQ(sugestao, QString::fromStdString((pasta_ / "NOTA-nfe.pdf").string()));
+}
+
+// PgDn and Space scroll one screen, then go on to the top of the next page;
+// PgUp goes back up to the bottom of the page before; Home and End go to
+// the first page's top and the last page's bottom; Ctrl+= zooms in and
+// Ctrl+0 goes back to the page's width.
+TEST_F(Preview, ReadingKeysScrollAScreenThenTurnThePage) {
+  PreviewDialog d(Paginas(), nullptr);
+  d.resize(800, 360);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  QScrollBar* barra = d.findChild<QScrollArea*>()->verticalScrollBar();
+  ASSERT_GT(barra->maximum(), 2 * barra->pageStep());  // a page is over two screens tall
+
+  QTest::keyClick(&d, Qt::Key_PageDown);
+  EXPECT_EQ(d.PaginaAtual(), 0);
+  EXPECT_EQ(barra->value(), barra->pageStep());
+  while (barra->value() < barra->maximum()) QTest::keyClick(&d, Qt::Key_Space);
+  EXPECT_EQ(d.PaginaAtual(), 0);  // the lower half was shown before leaving the page
+  QTest::keyClick(&d, Qt::Key_PageDown);
+  EXPECT_EQ(d.PaginaAtual(), 1);
+  EXPECT_EQ(barra->value(), 0);
+  QTest::keyClick(&d, Qt::Key_PageUp);
+  EXPECT_EQ(d.PaginaAtual(), 0);
+  EXPECT_EQ(barra->value(), barra->maximum());
+  QTest::keyClick(&d, Qt::Key_PageUp);
+  EXPECT_EQ(barra->value(), barra->maximum() - barra->pageStep());
+
+  QTest::keyClick(&d, Qt::Key_End);
+  EXPECT_EQ(d.PaginaAtual(), 2);
+  EXPECT_EQ(barra->value(), barra->maximum());
+  QTest::keyClick(&d, Qt::Key_PageDown);  // nothing after the last page's bottom
+  EXPECT_EQ(d.PaginaAtual(), 2);
+  QTest::keyClick(&d, Qt::Key_Home);
+  EXPECT_EQ(d.PaginaAtual(), 0);
+  EXPECT_EQ(barra->value(), 0);
+
+  const double largura = d.Zoom();
+  QTest::keyClick(&d, Qt::Key_Equal, Qt::ControlModifier);
+  EXPECT_EQ(d.Modo(), PreviewDialog::ModoZoom::Fixo);
+  EXPECT_GT(d.Zoom(), largura);
+  QTest::keyClick(&d, Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(d.Modo(), PreviewDialog::ModoZoom::LarguraDaPagina);
+  EXPECT_DOUBLE_EQ(d.Zoom(), largura);
+}
+
+// On a narrow window the toolbar folds what does not fit behind its
+// extension button, so every action stays reachable.
+TEST_F(Preview, NarrowWindowKeepsEveryActionReachable) {
+  PreviewDialog d(Paginas(), nullptr);
+  d.resize(300, 400);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  auto* barra = d.findChild<QToolBar*>();
+  ASSERT_NE(barra, nullptr);
+  EXPECT_LE(d.width(), 300);
+  EXPECT_LE(barra->width(), d.width());
+  auto* extensao = barra->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+  ASSERT_NE(extensao, nullptr);
+  EXPECT_TRUE(extensao->isVisible());
+}
+
+TEST(PreviewPlacement, OpensCentredOnItsWindowAndWholeOnTheScreen) {
+  const QRect tela(0, 0, 1280, 800);
+  const QMargins moldura(4, 30, 4, 4);
+  struct Caso {
+    const char* por;
+    QSize tamanho;
+    QRect pai;
+    QRect quadro;  // the frame as placed
+  };
+  const Caso casos[] = {
+      {"centred on the window", {600, 400}, {100, 100, 600, 400}, {96, 83, 608, 434}},
+      {"no window: the screen's middle", {600, 400}, {}, {336, 183, 608, 434}},
+      {"window near the top: title bar kept on the screen", {900, 700}, {100, 0, 300, 100}, {0, 0, 908, 734}},
+      {"window at the right edge", {600, 400}, {1100, 300, 300, 200}, {672, 183, 608, 434}},
+      {"taller than the screen: made to fit", {1000, 900}, {140, 100, 1000, 600}, {136, 0, 1008, 800}},
+  };
+  for (const Caso& c : casos) {
+    const QRect r = PosicaoNaTela(c.tamanho, c.pai, tela, moldura);
+    EXPECT_EQ(r, c.quadro) << c.por;
+    EXPECT_TRUE(tela.contains(r)) << c.por;
+  }
+}
+
+// The engine's preview belongs to the program's window even when no window
+// is active (right after the file dialog closed), and opens on it.
+TEST_F(Preview, EnginePreviewHasTheMainWindowAsParent) {
+  InstalarGanchosDoRelatorio();
+  QWidget janela;
+  janela.setGeometry(200, 150, 325, 263);
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+  QWidget* pai = nullptr;
+  QRect quadro;
+  QTimer::singleShot(0, [&] {
+    if (auto* d = dynamic_cast<PreviewDialog*>(QApplication::activeModalWidget())) {
+      pai = d->parentWidget();
+      quadro = d->frameGeometry();
+      d->reject();
+    }
+  });
+  QApplication::setActiveWindow(nullptr);
+  relatorio_->Preview();
+  EXPECT_EQ(pai, &janela);
+  const QRect area = janela.screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(quadro)) << quadro.x() << "," << quadro.y() << " " << quadro.width() << "x"
+                                     << quadro.height();
+  EXPECT_LE(std::abs(quadro.center().x() - janela.frameGeometry().center().x()), 1);
 }
 
 // Saving over a link writes a new file in its place, never into the file it
@@ -146,6 +262,7 @@ TEST_F(Preview, SavingReplacesALinkAndAFailureKeepsTheOldFile) {
   PreviewDialog d(Paginas(), nullptr);
   QStringList erros;
   d.mostrarErro = [&](const QString& m) { erros << m; };
+  d.avisar = [](const QString&) {};
   QString destino;
   d.escolherArquivoPDF = [&](const QString&, const QString&) { return destino; };
 

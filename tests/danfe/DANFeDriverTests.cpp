@@ -245,8 +245,11 @@ TEST_F(Driver, EngineErrorsDuringGeneration) {
 TEST_F(Driver, OneJobForAllNotesWithOwnPageNumbers) {
   auto tripla = [] { return std::unique_ptr<TfrlDANFeRL>(std::make_unique<FormComErro>(false)); };
   TNFe a, b, c;
+  a.infNFe.ID = "NFe35240112345678000195550010000004821000012340";
+  a.Ide.nNF = 4821;
   std::vector<int> numeros, relatorios;
   const report::PdfExport* escolha = nullptr;
+  std::string nomeProposto, titulo;
   report::Hooks().preview = [&](report::Report&, report::PreparedReport& job,
                                 const report::PdfExport* exportacao) {
     for (const report::Page& p : job.pages) {
@@ -254,6 +257,10 @@ TEST_F(Driver, OneJobForAllNotesWithOwnPageNumbers) {
       relatorios.push_back(p.reportIndex);
     }
     escolha = exportacao;
+    // Saved from the preview, the job is named and titled as the batch
+    // names and titles its first note.
+    nomeProposto = exportacao->fileName;
+    titulo = exportacao->info.title;
     EXPECT_EQ(gFormsVivos, 3);  // the forms live while the preview is open
   };
   danfe_.MostraPreview = true;
@@ -261,6 +268,9 @@ TEST_F(Driver, OneJobForAllNotesWithOwnPageNumbers) {
   EXPECT_EQ(numeros, (std::vector<int>{1, 2, 3, 1, 2, 3, 1, 2, 3}));
   EXPECT_EQ(relatorios, (std::vector<int>{0, 0, 0, 1, 1, 1, 2, 2, 2}));
   EXPECT_NE(escolha, nullptr);
+  EXPECT_EQ(nomeProposto, danfe_.NomeArquivoPDF(a));
+  EXPECT_TRUE(nomeProposto.ends_with("/35240112345678000195550010000004821000012340-nfe.pdf")) << nomeProposto;
+  EXPECT_EQ(titulo, "DANFE - Nota fiscal nº 000.004.821");
   // The export offered by the preview is gone with the forms.
   EXPECT_EQ(report::PreviewExportChoice(), nullptr);
   EXPECT_EQ(gFormsVivos, 0);

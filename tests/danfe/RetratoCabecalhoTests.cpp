@@ -456,11 +456,12 @@ TEST_F(RetratoCabecalho, ContingencyEntryLinePrintsWhatTheNoteTells) {
     EXPECT_EQ(Texto("rllContingencia"), c.linha);
   }
 
-  // Narrow margins widen the printed bands; the grey notice stays as wide as
-  // the boxes above it.
+  // Narrow margins keep the form's width, centred on the page; the grey
+  // notice stays as wide as the boxes above it.
   danfe.MargemEsquerda = danfe.MargemDireita = 0.7;
   const PreparedReport& r = Preparar();
-  EXPECT_GT(form->rlbAvisoContingencia->Width(), 742);
+  EXPECT_EQ(form->rlbAvisoContingencia->Width(), 742);
+  EXPECT_EQ(form->rlbAvisoContingencia->Left(), 26);
   int cinzas = 0;
   for (const Primitive& p : r.pages[0].items)
     if (const auto* q = std::get_if<RectItem>(&p);
@@ -576,7 +577,7 @@ TEST_F(RetratoCabecalho, SheetNumberOnEveryPage) {
   const PreparedReport& r = Preparar();
   const int paginas = r.PageCount();
   ASSERT_GE(paginas, 2);
-  const int esquerda = MmToWholeUnits(danfe.MargemEsquerda);
+  const int esquerda = form->RLNFe.BandAreaLeft();  // the form, centred between the margins
   for (int p = 0; p < paginas; ++p) {
     SCOPED_TRACE(p);
     const TextItem* folha = AchaTexto(r.pages[p], "fl. " + std::to_string(p + 1));

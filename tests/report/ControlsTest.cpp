@@ -200,8 +200,12 @@ TEST(Controls, FixedMemoPrintsTheLinesItsBoxHolds) {
     memo.SetText("one\r\ntwo\nthree");
     EXPECT_EQ(memo.Lines().size(), 3u);
     EXPECT_EQ(memo.Height(), 25);
-    // Two whole lines fit in 25; the third starts at 20, inside the box.
-    EXPECT_EQ(testing::Texts(PrintOnce(*report)).size(), integral ? 2u : 3u);
+    // Three lines of 10 need 30: drawn at 8.5 pt they take 25.5 (half a
+    // unit of the last line's descent may pass the box) and all print.
+    auto texts = testing::Texts(PrintOnce(*report));
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_DOUBLE_EQ(texts.back()->font.size, 8.5);
+    EXPECT_LE(texts.back()->y + 8.5 * 0.2, 26);
   }
 }
 
