@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "RetratoBlocosSupport.h"
 #include "danfe/VelNFeDANFeRL.h"
 #include "danfe/VelNFeDANFeRLPaisagem.h"
 #include "document/nfeNFe.h"
@@ -28,14 +29,10 @@ using report::Control;
 using report::Label;
 using report::Memo;
 
-Currency C(double v) { return Currency::FromDouble(v); }
+using test::C;
 
 // A landscape form with its own note and settings.
-struct TPaisagemTeste {
-  TVelNFeDANFeRL danfe;
-  TNFe nota;
-  std::unique_ptr<TfrlDANFeRLPaisagem> form = std::make_unique<TfrlDANFeRLPaisagem>();
-
+struct TPaisagemTeste : test::TFormTeste<TfrlDANFeRLPaisagem> {
   TPaisagemTeste() {
     danfe.SetTipoDANFE(TnfeTipoImpressao::tiPaisagem);
     nota.infNFe.ID = "NFe35240112345678000195550010000001231000012340";
@@ -55,19 +52,6 @@ struct TPaisagemTeste {
     d.Prod.vProd = C(200);
     return d;
   }
-  // Runs the whole job (preparation and pages); fails the test on an error.
-  const report::PreparedReport& Preparar() {
-    form->fpNFe = &nota;
-    form->fpDANFe = &danfe;
-    const report::PreparedReport& p = form->RLNFe.Prepare();
-    EXPECT_FALSE(p.error.has_value()) << (p.error ? p.error->Text() : std::string());
-    return p;
-  }
-  template <class T = Control>
-  T& Ctl(std::string_view nome) const {
-    return form->Ctl<T>(nome);
-  }
-  std::string Texto(std::string_view nome) const { return Ctl<Label>(nome).Text(); }
 };
 
 // The texts of a page with where they start.
