@@ -32,7 +32,7 @@ constexpr TFonteControle kCampo = Fonte(8);
 constexpr TDefControle kCabecalhoItens[] = {
     {"rllborda", Caixa, 0, 13, 998, 22},
     // Inside the frame's lines.
-    {"rllCinza", Preenchimento, 1, 14, 996, 20},
+    {"rllCinza", Preenchimento, 1, 14, 996, 19},
     {"lblDadosDoProduto", Rotulo, 0, 0, 130, 10, Negrito(7), kPapelTitulo, "DADOS DO PRODUTO / SERVIÇOS"},
     // Never printed: measures additional-data texts at that block's width.
     {"rlmDadosAdicionaisAuxiliar", Memo, 3, 13, 683, 12, Fonte(9, "Times New Roman"), kPapelInformacoes,
