@@ -142,7 +142,13 @@ void TfrlDANFeRLPaisagem::AlargarLayout() {
     mover(Ctl(*banda, "LinhaDCDireita" + sufixo), W);
     alargar(Ctl(*banda, "LinhaDCSuperior" + sufixo));
     alargar(Ctl(*banda, "LinhaDCInferior" + sufixo));
-    alargar(Ctl(*banda, "rlmContinuacaoDadosAdicionais" + sufixo));
+    auto& memo = Ctl<Memo>(*banda, "rlmContinuacaoDadosAdicionais" + sufixo);
+    alargar(memo);
+    // The wider text wraps to fewer lines: the frame closes under it again.
+    Control& inferior = Ctl(*banda, "LinhaDCInferior" + sufixo);
+    inferior.SetTop(memo.Bottom() + 2);
+    const int altura = inferior.Top() - Ctl(*banda, "LinhaDCSuperior" + sufixo).Top() + 1;
+    for (const char* lado : {"LinhaDCEsquerda", "LinhaDCDireita"}) Ctl(*banda, lado + sufixo).SetHeight(altura);
   }
 
   Band& cab = *rlbCabecalhoItens;
