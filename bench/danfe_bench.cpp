@@ -2,7 +2,8 @@
 // one typical note (a real sample of 15 items), also with the reading of its
 // file, and pages per second for a note of 990 items, laid out only and laid
 // out and written to PDF. Each iteration creates a fresh portrait form, as
-// the driver does per note. The simplified (roll) layout: the typical note's
+// the driver does per note. The landscape layout: the typical note's PDF and
+// the 990-item note laid out. The simplified (roll) layout: the typical note's
 // PDF, and a note of 57 items (one page about 70 cm long) laid out only and
 // written to PDF.
 //   build/danfe_bench [--benchmark_filter=...] [--keep=FOLDER]
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "danfe/VelNFeDANFeRL.h"
+#include "danfe/VelNFeDANFeRLPaisagem.h"
 #include "danfe/VelNFeDANFeRLRetrato.h"
 #include "danfe/VelNFeDANFeRLSimplificado.h"
 #include "nfe/VelNFe.h"
@@ -108,6 +110,11 @@ void TypicalNotePdf(benchmark::State& state, TnfeTipoImpressao tipo) {
 void BM_TypicalNotePdf(benchmark::State& state) { TypicalNotePdf(state, TnfeTipoImpressao::tiRetrato); }
 BENCHMARK(BM_TypicalNotePdf)->Unit(benchmark::kMillisecond);
 
+void BM_LandscapeTypicalNotePdf(benchmark::State& state) {
+  TypicalNotePdf(state, TnfeTipoImpressao::tiPaisagem);
+}
+BENCHMARK(BM_LandscapeTypicalNotePdf)->Unit(benchmark::kMillisecond);
+
 // The whole way from the file: reading the typical note, laying it out and
 // writing its PDF.
 void BM_TypicalNoteLoadAndPdf(benchmark::State& state) {
@@ -142,12 +149,13 @@ int Gerar(const TNFe& nota, TVelNFeDANFeRL& danfe, bool pdf, const char* arquivo
 
 // Pages per second of the 990-item note, each iteration with a fresh form;
 // `pdf` also writes the pages.
+template <class TForm = TfrlDANFeRLRetrato>
 void Pages990(benchmark::State& state, bool pdf) {
   Componentes c;
   c.nfe.NotasFiscais().LoadFromString(NotaComItens(990));
   const TNFe& nota = c.nfe.NotasFiscais()[0].NFe;
   int pages = 0;
-  for (auto _ : state) pages += Gerar<TfrlDANFeRLRetrato>(nota, c.danfe, pdf, "990-itens.pdf");
+  for (auto _ : state) pages += Gerar<TForm>(nota, c.danfe, pdf, "990-itens.pdf");
   state.counters["pages"] = pages / static_cast<double>(state.iterations());
   state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
 }
@@ -157,6 +165,9 @@ BENCHMARK(BM_990ItemsLayout)->Unit(benchmark::kMillisecond);
 
 void BM_990ItemsPdf(benchmark::State& state) { Pages990(state, true); }
 BENCHMARK(BM_990ItemsPdf)->Unit(benchmark::kMillisecond);
+
+void BM_Landscape990ItemsLayout(benchmark::State& state) { Pages990<TfrlDANFeRLPaisagem>(state, false); }
+BENCHMARK(BM_Landscape990ItemsLayout)->Unit(benchmark::kMillisecond);
 
 void BM_SimplifiedTypicalNotePdf(benchmark::State& state) {
   TypicalNotePdf(state, TnfeTipoImpressao::tiSimplificado);

@@ -18,6 +18,7 @@
 //                                             continuation, growing mode
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -147,6 +148,20 @@ class TfrlDANFeRLA4 : public TfrlDANFeRL {
 
   // ==== item lines
 
+  // The discount column's rule: shown, the quantity, unit-value and total
+  // columns keep their places; hidden, the three share its space in equal
+  // parts (2 units beside each divider), the total ending where the
+  // discount ended; the captions follow their widths.
+  struct TColunasDesconto {
+    int inicio, fim;  // quantity's left edge, discount column's right edge
+    // Places with the discount column shown.
+    int larguraQuantidade, divisorUnitario, leftUnitario, larguraUnitario, divisorTotal, leftTotal,
+        larguraTotal;
+    // The header's captions and dividers, the line's dividers (by name).
+    const char *lblQuantidade, *lblUnitarioSup, *lblUnitarioInf, *lblTotal, *lblTotalSup;
+    const char *divUnitarioCab, *divUnitarioLinha, *divTotalCab, *divTotalLinha, *divDescontoCab;
+  };
+  void AplicarColunaDesconto(const TColunasDesconto& AColunas, int& vWidthAux, int& vLeftAux);
   void DefinirCabecalhoItens();
   // Two-line captions of an item column: the upper "VALOR" shows only while
   // the lower caption is the short one.
@@ -171,11 +186,82 @@ class TfrlDANFeRLA4 : public TfrlDANFeRL {
   void AplicarExpandirDadosAdicionais();
   void rlbContinuacaoInformacoesComplementaresBeforePrint(report::Band& Sender, bool& PrintIt);
 
+  // The report's page: A4 in the orientation, 7 mm margins in the design
+  // (the DANFE margins replace them at preparation), the title, Arial as
+  // the report's font, and the watermark lying on the page itself (page
+  // coordinates, under the bands) in the given box.
+  void CriarPagina(report::Orientation AOrientacao, const std::string& ATitulo, int AMarcaLeft,
+                   int AMarcaTop, int AMarcaWidth, int AMarcaHeight);
+
+  // Band kinds, as the band tables name them.
+  static constexpr report::BandKind kHeader = report::BandKind::Header;
+  static constexpr report::BandKind kTitle = report::BandKind::Title;
+  static constexpr report::BandKind kColumnHeader = report::BandKind::ColumnHeader;
+  static constexpr report::BandKind kDetail = report::BandKind::Detail;
+  static constexpr report::BandKind kSummary = report::BandKind::Summary;
+  static constexpr report::BandKind kFooter = report::BandKind::Footer;
+
+  // One band of a form's band table, in print order.
+  enum : unsigned {
+    kBandaAlturaFixa = 1u << 0,     // neither grows with its content nor with its memos
+    kBandaOculta = 1u << 1,         // hidden in the design
+    kBandaQuebraAntes = 1u << 2,    // page break before
+    kBandaAlinhaAoFim = 1u << 3,    // aligned to the page bottom
+    kBandaNoSubDetalhe = 1u << 4,   // a detail of the item loop subItens
+    kBandaSemAutoAltura = 1u << 5,  // keeps the height the preparation gives it
+  };
+  template <class TForm>
+  struct TDefBanda {
+    report::Band* TForm::*membro;
+    const char* nome;
+    report::BandKind tipo;
+    int altura;
+    unsigned opcoes;
+    void (TForm::*criar)();  // its controls (none: built at preparation)
+    void (TForm::*antesDeImprimir)(report::Band&, bool&) = nullptr;
+  };
+  // Creates the bands of the table in its order (the item loop subItens
+  // where its first detail stands), each with its controls and its
+  // before-print, and hooks the report's events to the form.
+  template <class TForm, std::size_t N>
+  static void CriarBandas(TForm& AForm, const TDefBanda<TForm> (&ABandas)[N]);
+
  protected:
   TfrlDANFeRLA4();
   // Bands that print on page 1 only and open no later page (the portrait's
   // stub): left out of the room a continuation page offers.
   virtual bool SoNaPrimeiraPagina(const report::Band& /*ABanda*/) const { return false; }
 };
+
+template <class TForm, std::size_t N>
+void TfrlDANFeRLA4::CriarBandas(TForm& AForm, const TDefBanda<TForm> (&ABandas)[N]) {
+  using namespace report;
+  for (const TDefBanda<TForm>& d : ABandas) {
+    if (d.opcoes & kBandaNoSubDetalhe && !AForm.subItens) AForm.subItens = &AForm.RLNFe.template Add<SubDetail>("subItens");
+    Container& pai = d.opcoes & kBandaNoSubDetalhe ? static_cast<Container&>(*AForm.subItens) : AForm.RLNFe;
+    Band& b = pai.Add<Band>(d.nome, d.tipo);
+    b.SetHeight(d.altura);
+    if (d.opcoes & kBandaAlturaFixa) {
+      b.SetAutoSize(false);
+      b.SetAutoExpand(false);
+    }
+    if (d.opcoes & kBandaSemAutoAltura) b.SetAutoSize(false);
+    if (d.opcoes & kBandaOculta) b.SetVisible(false);
+    if (d.opcoes & kBandaQuebraAntes) b.SetPageBreakBefore(true);
+    if (d.opcoes & kBandaAlinhaAoFim) b.SetAlignToBottom(true);
+    AForm.*d.membro = &b;
+    if (d.criar) (AForm.*d.criar)();
+    if (auto antes = d.antesDeImprimir)
+      b.OnBeforePrint = [&AForm, antes](Band& banda, bool& imprimir) { (AForm.*antes)(banda, imprimir); };
+  }
+
+  AForm.RLNFe.OnBeforePrint = [&AForm](Report& r, bool& p) { AForm.RLNFeBeforePrint(r, p); };
+  AForm.RLNFe.OnDataRecord = [&AForm](Report& r, int n, int c, bool& eof, RecordAction& a) {
+    AForm.RLNFeDataRecord(r, n, c, eof, a);
+  };
+  AForm.subItens->OnDataRecord = [&AForm](SubDetail& s, int n, int c, bool& eof, RecordAction& a) {
+    AForm.subItensDataRecord(s, n, c, eof, a);
+  };
+}
 
 }  // namespace velmora

@@ -21,63 +21,40 @@ namespace {
 
 using namespace paisagem;
 
-enum : unsigned {
-  kAlturaFixa = 1u << 0,    // neither grows with its content nor with its memos
-  kOculta = 1u << 1,        // hidden in the design
-  kQuebraAntes = 1u << 2,   // page break before (kept from the design)
-  kAlinhaAoFim = 1u << 3,   // aligned to the page bottom
-  kNoSubDetalhe = 1u << 4,  // a detail of the item loop subItens
-  kSemAutoAltura = 1u << 5, // keeps the height the preparation gives it
-};
-
-using F = TfrlDANFeRLPaisagem;
-
 // A fixed text longer than its box is set smaller, but not below this size.
 constexpr double kMenorFonteAjustada = 5;
 
-struct TDefBanda {
-  report::Band* TfrlDANFeRLA4::*membro;
-  const char* nome;
-  BandKind tipo;
-  int altura;
-  unsigned opcoes;
-  void (F::*criar)();
-  void (F::*antesDeImprimir)(report::Band&, bool&) = nullptr;
-};
-
-constexpr BandKind kHeader = BandKind::Header, kTitle = BandKind::Title,
-                   kColumnHeader = BandKind::ColumnHeader, kDetail = BandKind::Detail,
-                   kSummary = BandKind::Summary, kFooter = BandKind::Footer;
-
 // The bands in print order, with their design heights (H = 30).
+using F = TfrlDANFeRLPaisagem;
+using TDefBanda = TfrlDANFeRLA4::TDefBanda<F>;
 const TDefBanda kBandas[] = {
-    {&F::rlbEmitente, "rlbEmitente", kHeader, 168, kAlturaFixa, &F::CriarControlesEmitente,
+    {&F::rlbEmitente, "rlbEmitente", F::kHeader, 168, F::kBandaAlturaFixa, &F::CriarControlesEmitente,
      &F::rlbEmitenteBeforePrint},
-    {&F::rlbDestinatario, "rlbDestinatario", kTitle, 93, 0, &F::CriarControlesDestinatario},
-    {&F::rlbRetirada, "rlbQuandoRetirada", kTitle, 67, 0, &F::CriarControlesRetirada},
-    {&F::rlbEntrega, "rlbQuandoEntrega", kTitle, 67, 0, &F::CriarControlesEntrega},
-    {&F::rlbFaturaReal, "RLBFaturaReal", kTitle, 36, 0, &F::CriarControlesFaturaReal},
-    {&F::rlbFatura, "rlbFatura", kTitle, 28, kSemAutoAltura, &F::CriarControlesFatura},
-    {&F::rlbPagamentoReal, "rlbPagamentoReal", kTitle, 28, kSemAutoAltura,
+    {&F::rlbDestinatario, "rlbDestinatario", F::kTitle, 93, 0, &F::CriarControlesDestinatario},
+    {&F::rlbRetirada, "rlbQuandoRetirada", F::kTitle, 67, 0, &F::CriarControlesRetirada},
+    {&F::rlbEntrega, "rlbQuandoEntrega", F::kTitle, 67, 0, &F::CriarControlesEntrega},
+    {&F::rlbFaturaReal, "RLBFaturaReal", F::kTitle, 36, 0, &F::CriarControlesFaturaReal},
+    {&F::rlbFatura, "rlbFatura", F::kTitle, 28, F::kBandaSemAutoAltura, &F::CriarControlesFatura},
+    {&F::rlbPagamentoReal, "rlbPagamentoReal", F::kTitle, 28, F::kBandaSemAutoAltura,
      &F::CriarControlesPagamentoReal},
-    {&F::rlbImposto, "rlbImposto", kTitle, 62, 0, &F::CriarControlesImposto},
+    {&F::rlbImposto, "rlbImposto", F::kTitle, 62, 0, &F::CriarControlesImposto},
     // Its controls depend on the note: DefinirIBSCBSIS builds them.
-    {&F::rlbIBSCBSIS, "rlbIBSCBSIS", kTitle, 33, kOculta, nullptr},
-    {&F::rlbTransp, "rlbTransp", kTitle, 94, 0, &F::CriarControlesTransporte},
-    {&F::rlbCanceladaDenegada, "rlbCanceladaDenegada", kColumnHeader, 30, kOculta,
+    {&F::rlbIBSCBSIS, "rlbIBSCBSIS", F::kTitle, 33, F::kBandaOculta, nullptr},
+    {&F::rlbTransp, "rlbTransp", F::kTitle, 94, 0, &F::CriarControlesTransporte},
+    {&F::rlbCanceladaDenegada, "rlbCanceladaDenegada", F::kColumnHeader, 30, F::kBandaOculta,
      &F::CriarControlesCanceladaDenegada},
-    {&F::rlbAvisoContingencia, "rlbAvisoContingencia", kColumnHeader, 28, 0,
+    {&F::rlbAvisoContingencia, "rlbAvisoContingencia", F::kColumnHeader, 28, 0,
      &F::CriarControlesAvisoContingencia},
-    {&F::rlbCabecalhoItens, "rlbCabecalhoItens", kColumnHeader, 35, kAlturaFixa | kQuebraAntes,
+    {&F::rlbCabecalhoItens, "rlbCabecalhoItens", F::kColumnHeader, 35, F::kBandaAlturaFixa | F::kBandaQuebraAntes,
      &F::CriarControlesCabecalhoItens, &F::rlbCabecalhoItensBeforePrint},
-    {&F::rlbItens, "rlbItens", kDetail, 11, kNoSubDetalhe, &F::CriarControlesItens,
+    {&F::rlbItens, "rlbItens", F::kDetail, 11, F::kBandaNoSubDetalhe, &F::CriarControlesItens,
      &F::rlbItensBeforePrint},
-    {&F::RLBandInfAd, "RLBandInfAd", kDetail, 15, kNoSubDetalhe, &F::CriarControlesInfAd},
+    {&F::RLBandInfAd, "RLBandInfAd", F::kDetail, 15, F::kBandaNoSubDetalhe, &F::CriarControlesInfAd},
     {&F::rlbContinuacaoInformacoesComplementares, "rlbContinuacaoInformacoesComplementares",
-     kSummary, 35, 0, &F::CriarControlesContinuacao,
+     F::kSummary, 35, 0, &F::CriarControlesContinuacao,
      &F::rlbContinuacaoInformacoesComplementaresBeforePrint},
-    {&F::rlbISSQN, "rlbISSQN", kFooter, 29, kAlturaFixa, &F::CriarControlesISSQN},
-    {&F::rlbDadosAdicionais, "rlbDadosAdicionais", kFooter, 124, kAlturaFixa | kAlinhaAoFim,
+    {&F::rlbISSQN, "rlbISSQN", F::kFooter, 29, F::kBandaAlturaFixa, &F::CriarControlesISSQN},
+    {&F::rlbDadosAdicionais, "rlbDadosAdicionais", F::kFooter, 124, F::kBandaAlturaFixa | F::kBandaAlinhaAoFim,
      &F::CriarControlesDadosAdicionais, &F::rlbDadosAdicionaisBeforePrint},
 };
 
@@ -98,22 +75,7 @@ TfrlDANFeRLPaisagem::TfrlDANFeRLPaisagem() {
 TfrlDANFeRLPaisagem::~TfrlDANFeRLPaisagem() = default;
 
 void TfrlDANFeRLPaisagem::CriarBandas() {
-  RLNFe.SetPaperA4();
-  RLNFe.SetOrientation(Orientation::Landscape);
-  RLNFe.SetMargins(7, 7, 7, 7);
-  RLNFe.SetTitle("Danfe Paisagem");
-  Font fonte;
-  fonte.name = "Arial";
-  fonte.size = PointsFromHeight(20);
-  RLNFe.SetFont(fonte);
-  RLNFe.SetShowPrinterDialog(false);
-  RLNFe.SetUseGlobalPreviewOptions(true);
-
-  // The watermark lies on the page itself (page coordinates), under the bands.
-  rliMarcaDagua1 = &RLNFe.Add<Image>("rliMarcaDagua1");
-  rliMarcaDagua1->SetBounds(450, 427, 336, 234);
-  rliMarcaDagua1->SetCenter(true);
-  rliMarcaDagua1->SetScaled(true);
+  CriarPagina(Orientation::Landscape, "Danfe Paisagem", 450, 427, 336, 234);
 
   // The stub and the cut strip beside the bands of page 1.
   pnlCanhoto = &RLNFe.Add<Panel>("pnlCanhoto");
@@ -124,34 +86,9 @@ void TfrlDANFeRLPaisagem::CriarBandas() {
   pnlDivisao->SetAlignInParent(ControlAlign::LeftMost);
   CriarControlesCanhoto();
 
-  for (const TDefBanda& d : kBandas) {
-    if (d.opcoes & kNoSubDetalhe && !subItens) subItens = &RLNFe.Add<SubDetail>("subItens");
-    Container& pai = d.opcoes & kNoSubDetalhe ? static_cast<Container&>(*subItens) : RLNFe;
-    Band& b = pai.Add<Band>(d.nome, d.tipo);
-    b.SetHeight(d.altura);
-    if (d.opcoes & kAlturaFixa) {
-      b.SetAutoSize(false);
-      b.SetAutoExpand(false);
-    }
-    if (d.opcoes & kSemAutoAltura) b.SetAutoSize(false);
-    if (d.opcoes & kOculta) b.SetVisible(false);
-    if (d.opcoes & kQuebraAntes) b.SetPageBreakBefore(true);
-    if (d.opcoes & kAlinhaAoFim) b.SetAlignToBottom(true);
-    this->*d.membro = &b;
-    if (d.criar) (this->*d.criar)();
-    if (auto antes = d.antesDeImprimir)
-      b.OnBeforePrint = [this, antes](Band& banda, bool& imprimir) { (this->*antes)(banda, imprimir); };
-  }
+  TfrlDANFeRLA4::CriarBandas(*this, kBandas);
   rlbItens->OnAfterPrint = [this](Band& b) { rlbItensAfterPrint(b); };
   Ctl<Memo>(*RLBandInfAd, "RLMemoInfAd").OnAfterPrint = [this](Memo& m) { RLMemoInfAdAfterPrint(m); };
-
-  RLNFe.OnBeforePrint = [this](Report& r, bool& p) { RLNFeBeforePrint(r, p); };
-  RLNFe.OnDataRecord = [this](Report& r, int n, int c, bool& eof, RecordAction& a) {
-    RLNFeDataRecord(r, n, c, eof, a);
-  };
-  subItens->OnDataRecord = [this](SubDetail& s, int n, int c, bool& eof, RecordAction& a) {
-    subItensDataRecord(s, n, c, eof, a);
-  };
 }
 
 // ---------------------------------------------------------------- events
@@ -205,7 +142,13 @@ void TfrlDANFeRLPaisagem::AlargarLayout() {
     mover(Ctl(*banda, "LinhaDCDireita" + sufixo), W);
     alargar(Ctl(*banda, "LinhaDCSuperior" + sufixo));
     alargar(Ctl(*banda, "LinhaDCInferior" + sufixo));
-    alargar(Ctl(*banda, "rlmContinuacaoDadosAdicionais" + sufixo));
+    auto& memo = Ctl<Memo>(*banda, "rlmContinuacaoDadosAdicionais" + sufixo);
+    alargar(memo);
+    // The wider text wraps to fewer lines: the frame closes under it again.
+    Control& inferior = Ctl(*banda, "LinhaDCInferior" + sufixo);
+    inferior.SetTop(memo.Bottom() + 2);
+    const int altura = inferior.Top() - Ctl(*banda, "LinhaDCSuperior" + sufixo).Top() + 1;
+    for (const char* lado : {"LinhaDCEsquerda", "LinhaDCDireita"}) Ctl(*banda, lado + sufixo).SetHeight(altura);
   }
 
   Band& cab = *rlbCabecalhoItens;

@@ -32,7 +32,7 @@ constexpr TFonteControle kCampo = Fonte(8);
 constexpr TDefControle kCabecalhoItens[] = {
     {"rllborda", Caixa, 0, 13, 998, 22},
     // Inside the frame's lines.
-    {"rllCinza", Preenchimento, 1, 14, 996, 20},
+    {"rllCinza", Preenchimento, 1, 14, 996, 19},
     {"lblDadosDoProduto", Rotulo, 0, 0, 130, 10, Negrito(7), kPapelTitulo, "DADOS DO PRODUTO / SERVIÇOS"},
     // Never printed: measures additional-data texts at that block's width.
     {"rlmDadosAdicionaisAuxiliar", Memo, 3, 13, 683, 12, Fonte(9, "Times New Roman"), kPapelInformacoes,
@@ -263,61 +263,11 @@ void TfrlDANFeRLPaisagem::DefinirColunasItens() {
 }
 
 void TfrlDANFeRLPaisagem::ControlaExibicaoColunaDesconto(int& vWidthAux, int& vLeftAux) {
-  const Band& cab = *rlbCabecalhoItens;
-  const Band& itens = *rlbItens;
-  // From the quantity's left edge to the discount column's right edge.
-  constexpr int kInicio = 128;
-  constexpr int kFim = 348;
-
-  const bool exibir = fpDANFe->ManterColunaDesconto(fpNFe->Total.ICMSTot.vDesc.ToDouble());
-  for (Control* c : {&Ctl(itens, "txtValorDesconto"), &Ctl(cab, "lblPercValorDesc"),
-                     &Ctl(cab, "lblPercValorDesc1"), &Ctl(itens, "LinhaDesconto"),
-                     &Ctl(cab, "rlsDivdesconto")})
-    c->SetVisible(exibir);
-
-  auto& lblQuantidade = Ctl<Label>(cab, "lblqtd");
-  auto& lblUnitSup = Ctl<Label>(cab, "lblValorUnit");
-  auto& lblUnitInf = Ctl<Label>(cab, "lblValorUnitarioInf");
-  auto& lblTotal = Ctl<Label>(cab, "lblValorTotal");
-  auto& lblTotalSup = Ctl<Label>(cab, "lblValorTotalSup");
-  using Grupo = std::initializer_list<Control*>;
-  const Grupo quantidade = {&lblQuantidade, &Ctl(itens, "txtQuantidade")};
-  const Grupo divisoresUnit = {&Ctl(cab, "rlsVunitario"), &Ctl(itens, "LinhaValorUnitario")};
-  const Grupo unitario = {&lblUnitSup, &lblUnitInf, &Ctl(itens, "txtValorUnitario")};
-  const Grupo divisoresTotal = {&Ctl(cab, "rlsDivvalortotal"), &Ctl(itens, "LinhaValorTotal1")};
-  const Grupo total = {&lblTotal, &lblTotalSup, &Ctl(itens, "txtValorTotal")};
-  auto colocar = [](Grupo cs, int left, int width) {
-    for (Control* c : cs) {
-      c->SetLeft(left);
-      if (width > 0) c->SetWidth(width);
-    }
-  };
-
-  if (exibir) {
-    colocar(quantidade, kInicio, 51);
-    colocar(divisoresUnit, 180, 0);
-    colocar(unitario, 182, 62);
-    colocar(divisoresTotal, 244, 0);
-    colocar(total, 247, 43);
-  } else {
-    // Three equal columns share the freed space, 2 units beside each
-    // divider; the total ends exactly where the discount column ended.
-    vWidthAux = (kFim - kInicio - 12) / 3;
-    vLeftAux = kInicio;
-    colocar(quantidade, vLeftAux, vWidthAux);
-    colocar(divisoresUnit, vLeftAux + vWidthAux + 2, 0);
-    vLeftAux += vWidthAux + 4;
-    colocar(unitario, vLeftAux, vWidthAux);
-    colocar(divisoresTotal, vLeftAux + vWidthAux + 2, 0);
-    const int leftTotal = vLeftAux + vWidthAux + 4;
-    int larguraTotal = vWidthAux;
-    if (leftTotal + vWidthAux != kFim) larguraTotal = kFim - vWidthAux - vLeftAux - 4;
-    colocar(total, leftTotal, larguraTotal);
-  }
-
-  lblQuantidade.SetText(lblQuantidade.Width() < 48 ? "QUANT." : "QUANTIDADE");
-  LegendaDuasLinhas(lblUnitSup, lblUnitInf, lblUnitInf.Width() < 62, "UNITÁRIO", "VALOR UNITÁRIO");
-  LegendaDuasLinhas(lblTotalSup, lblTotal, lblTotal.Width() < 53, "TOTAL", "VALOR TOTAL");
+  static constexpr TColunasDesconto kColunas{
+      128, 348, 51, 180, 182, 62, 244, 247, 43,
+      "lblqtd", "lblValorUnit", "lblValorUnitarioInf", "lblValorTotal", "lblValorTotalSup",
+      "rlsVunitario", "LinhaValorUnitario", "rlsDivvalortotal", "LinhaValorTotal1", "rlsDivdesconto"};
+  AplicarColunaDesconto(kColunas, vWidthAux, vLeftAux);
 }
 
 void TfrlDANFeRLPaisagem::DefinirAlturaLinhaItem() {

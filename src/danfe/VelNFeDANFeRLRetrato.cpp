@@ -24,63 +24,42 @@ constexpr int kTopoMarcaDaguaContinuacao = 300;
 
 // The bands in print order, each with its block's control creator and its
 // before-print handler.
-enum : unsigned {
-  kAlturaFixa = 1u << 0,    // neither grows with its content nor with its memos
-  kOculta = 1u << 1,        // hidden in the design
-  kQuebraAntes = 1u << 2,   // page break before (kept from the design; no effect on column headers)
-  kAlinhaAoFim = 1u << 3,   // aligned to the page bottom
-  kNoSubDetalhe = 1u << 4,  // a detail of the item loop subItens
-};
-
-struct TDefBanda {
-  report::Band* TfrlDANFeRLRetrato::*membro;
-  const char* nome;
-  BandKind tipo;
-  int altura;
-  unsigned opcoes;
-  void (TfrlDANFeRLRetrato::*criar)();
-  void (TfrlDANFeRLRetrato::*antesDeImprimir)(report::Band&, bool&) = nullptr;
-};
-
 using F = TfrlDANFeRLRetrato;
-constexpr BandKind kHeader = BandKind::Header, kTitle = BandKind::Title,
-                   kColumnHeader = BandKind::ColumnHeader, kDetail = BandKind::Detail,
-                   kSummary = BandKind::Summary, kFooter = BandKind::Footer;
-
+using TDefBanda = TfrlDANFeRLA4::TDefBanda<F>;
 const TDefBanda kBandas[] = {
     // band, kind, design height, options, controls, before print
-    {&F::rlbReciboHeader, "rlbReciboHeader", kHeader, 57, 0, &F::CriarControlesRecibo,
+    {&F::rlbReciboHeader, "rlbReciboHeader", F::kHeader, 57, 0, &F::CriarControlesRecibo,
      &F::rlbReciboHeaderBeforePrint},
-    {&F::rlbReciboHeaderBarra, "rlbReciboHeaderBarra", kHeader, 88, kAlturaFixa,
+    {&F::rlbReciboHeaderBarra, "rlbReciboHeaderBarra", F::kHeader, 88, F::kBandaAlturaFixa,
      &F::CriarControlesReciboBarra, &F::rlbReciboHeaderBarraBeforePrint},
-    {&F::rlbDivisaoRecibo, "rlbDivisaoRecibo", kHeader, 16, 0, &F::CriarControlesDivisaoRecibo,
+    {&F::rlbDivisaoRecibo, "rlbDivisaoRecibo", F::kHeader, 16, 0, &F::CriarControlesDivisaoRecibo,
      &F::rlbDivisaoReciboBeforePrint},
-    {&F::rlbEmitente, "rlbEmitente", kHeader, 182, kAlturaFixa, &F::CriarControlesEmitente,
+    {&F::rlbEmitente, "rlbEmitente", F::kHeader, 182, F::kBandaAlturaFixa, &F::CriarControlesEmitente,
      &F::rlbEmitenteBeforePrint},
-    {&F::rlbDestinatario, "rlbDestinatario", kTitle, 108, 0, &F::CriarControlesDestinatario},
-    {&F::rlbRetirada, "rlbRetirada", kTitle, 112, 0, &F::CriarControlesRetirada},
-    {&F::rlbEntrega, "rlbEntrega", kTitle, 112, 0, &F::CriarControlesEntrega},
-    {&F::rlbFaturaReal, "rlbFaturaReal", kTitle, 46, 0, &F::CriarControlesFaturaReal},
-    {&F::rlbFatura, "rlbFatura", kTitle, 230, 0, &F::CriarControlesFatura},
-    {&F::rlbPagamentoReal, "rlbPagamentoReal", kTitle, 88, 0, &F::CriarControlesPagamentoReal},
-    {&F::rlbImposto, "rlbImposto", kTitle, 79, 0, &F::CriarControlesImposto},
+    {&F::rlbDestinatario, "rlbDestinatario", F::kTitle, 108, 0, &F::CriarControlesDestinatario},
+    {&F::rlbRetirada, "rlbRetirada", F::kTitle, 112, 0, &F::CriarControlesRetirada},
+    {&F::rlbEntrega, "rlbEntrega", F::kTitle, 112, 0, &F::CriarControlesEntrega},
+    {&F::rlbFaturaReal, "rlbFaturaReal", F::kTitle, 46, 0, &F::CriarControlesFaturaReal},
+    {&F::rlbFatura, "rlbFatura", F::kTitle, 230, 0, &F::CriarControlesFatura},
+    {&F::rlbPagamentoReal, "rlbPagamentoReal", F::kTitle, 88, 0, &F::CriarControlesPagamentoReal},
+    {&F::rlbImposto, "rlbImposto", F::kTitle, 79, 0, &F::CriarControlesImposto},
     // Its controls depend on the note: DefinirIBSCBSIS builds them.
-    {&F::rlbIBSCBSIS, "rlbIBSCBSIS", kTitle, 44, kOculta, nullptr},
-    {&F::rlbTransp, "rlbTransp", kTitle, 110, 0, &F::CriarControlesTransporte},
-    {&F::rlbCanceladaDenegada, "rlbCanceladaDenegada", kColumnHeader, 30, kOculta,
+    {&F::rlbIBSCBSIS, "rlbIBSCBSIS", F::kTitle, 44, F::kBandaOculta, nullptr},
+    {&F::rlbTransp, "rlbTransp", F::kTitle, 110, 0, &F::CriarControlesTransporte},
+    {&F::rlbCanceladaDenegada, "rlbCanceladaDenegada", F::kColumnHeader, 30, F::kBandaOculta,
      &F::CriarControlesCanceladaDenegada},
-    {&F::rlbAvisoContingencia, "rlbAvisoContingencia", kColumnHeader, 36, 0,
+    {&F::rlbAvisoContingencia, "rlbAvisoContingencia", F::kColumnHeader, 36, 0,
      &F::CriarControlesAvisoContingencia},
-    {&F::rlbCabecalhoItens, "rlbCabecalhoItens", kColumnHeader, 31, kQuebraAntes,
+    {&F::rlbCabecalhoItens, "rlbCabecalhoItens", F::kColumnHeader, 31, F::kBandaQuebraAntes,
      &F::CriarControlesCabecalhoItens},
-    {&F::rlbItens, "rlbItens", kDetail, 12, kNoSubDetalhe, &F::CriarControlesItens,
+    {&F::rlbItens, "rlbItens", F::kDetail, 12, F::kBandaNoSubDetalhe, &F::CriarControlesItens,
      &F::rlbItensBeforePrint},
-    {&F::RLBandInfAd, "RLBandInfAd", kDetail, 14, kNoSubDetalhe, &F::CriarControlesInfAd},
+    {&F::RLBandInfAd, "RLBandInfAd", F::kDetail, 14, F::kBandaNoSubDetalhe, &F::CriarControlesInfAd},
     {&F::rlbContinuacaoInformacoesComplementares, "rlbContinuacaoInformacoesComplementares",
-     kSummary, 41, 0, &F::CriarControlesContinuacao,
+     F::kSummary, 41, 0, &F::CriarControlesContinuacao,
      &F::rlbContinuacaoInformacoesComplementaresBeforePrint},
-    {&F::rlbISSQN, "rlbISSQN", kFooter, 52, 0, &F::CriarControlesISSQN},
-    {&F::rlbDadosAdicionais, "rlbDadosAdicionais", kFooter, 169, kAlturaFixa | kAlinhaAoFim,
+    {&F::rlbISSQN, "rlbISSQN", F::kFooter, 52, 0, &F::CriarControlesISSQN},
+    {&F::rlbDadosAdicionais, "rlbDadosAdicionais", F::kFooter, 169, F::kBandaAlturaFixa | F::kBandaAlinhaAoFim,
      &F::CriarControlesDadosAdicionais, &F::rlbDadosAdicionaisBeforePrint},
 };
 
@@ -90,15 +69,12 @@ TfrlDANFeRLA4::TfrlDANFeRLA4() = default;
 
 TfrlDANFeRLA4::~TfrlDANFeRLA4() = default;
 
-TfrlDANFeRLRetrato::TfrlDANFeRLRetrato() { CriarBandas(); }
-
-TfrlDANFeRLRetrato::~TfrlDANFeRLRetrato() = default;
-
-void TfrlDANFeRLRetrato::CriarBandas() {
+void TfrlDANFeRLA4::CriarPagina(Orientation AOrientacao, const std::string& ATitulo, int AMarcaLeft,
+                                int AMarcaTop, int AMarcaWidth, int AMarcaHeight) {
   RLNFe.SetPaperA4();
-  RLNFe.SetOrientation(Orientation::Portrait);
+  RLNFe.SetOrientation(AOrientacao);
   RLNFe.SetMargins(7, 7, 7, 7);
-  RLNFe.SetTitle("Danfe Retrato");
+  RLNFe.SetTitle(ATitulo);
   Font fonte;
   fonte.name = "Arial";
   fonte.size = PointsFromHeight(20);
@@ -106,39 +82,20 @@ void TfrlDANFeRLRetrato::CriarBandas() {
   RLNFe.SetShowPrinterDialog(false);
   RLNFe.SetUseGlobalPreviewOptions(true);
 
-  // The watermark lies on the page itself (page coordinates), under the bands.
   rliMarcaDagua1 = &RLNFe.Add<Image>("rliMarcaDagua1");
-  rliMarcaDagua1->SetBounds(241, 670, 327, 234);
+  rliMarcaDagua1->SetBounds(AMarcaLeft, AMarcaTop, AMarcaWidth, AMarcaHeight);
   rliMarcaDagua1->SetCenter(true);
   rliMarcaDagua1->SetScaled(true);
+}
 
-  for (const TDefBanda& d : kBandas) {
-    if (d.opcoes & kNoSubDetalhe && !subItens) subItens = &RLNFe.Add<SubDetail>("subItens");
-    Container& pai = d.opcoes & kNoSubDetalhe ? static_cast<Container&>(*subItens) : RLNFe;
-    Band& b = pai.Add<Band>(d.nome, d.tipo);
-    b.SetHeight(d.altura);
-    if (d.opcoes & kAlturaFixa) {
-      b.SetAutoSize(false);
-      b.SetAutoExpand(false);
-    }
-    if (d.opcoes & kOculta) b.SetVisible(false);
-    if (d.opcoes & kQuebraAntes) b.SetPageBreakBefore(true);
-    if (d.opcoes & kAlinhaAoFim) b.SetAlignToBottom(true);
-    this->*d.membro = &b;
-    if (d.criar) (this->*d.criar)();
-    if (auto antes = d.antesDeImprimir)
-      b.OnBeforePrint = [this, antes](Band& banda, bool& imprimir) {
-        (this->*antes)(banda, imprimir);
-      };
-  }
+TfrlDANFeRLRetrato::TfrlDANFeRLRetrato() { CriarBandas(); }
 
-  RLNFe.OnBeforePrint = [this](Report& r, bool& p) { RLNFeBeforePrint(r, p); };
-  RLNFe.OnDataRecord = [this](Report& r, int n, int c, bool& eof, RecordAction& a) {
-    RLNFeDataRecord(r, n, c, eof, a);
-  };
-  subItens->OnDataRecord = [this](SubDetail& s, int n, int c, bool& eof, RecordAction& a) {
-    subItensDataRecord(s, n, c, eof, a);
-  };
+TfrlDANFeRLRetrato::~TfrlDANFeRLRetrato() = default;
+
+void TfrlDANFeRLRetrato::CriarBandas() {
+  CriarPagina(Orientation::Portrait, "Danfe Retrato", 241, 670, 327, 234);
+
+  TfrlDANFeRLA4::CriarBandas(*this, kBandas);
 }
 
 // ---------------------------------------------------------------- events

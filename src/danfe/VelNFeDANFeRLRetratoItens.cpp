@@ -203,28 +203,35 @@ void TfrlDANFeRLRetrato::DefinirColunasItens() {
 }
 
 void TfrlDANFeRLRetrato::ControlaExibicaoColunaDesconto(int& vWidthAux, int& vLeftAux) {
+  static constexpr TColunasDesconto kColunas{
+      359, 553, 45, 404, 405, 50, 455, 455, 52,
+      "lblQuantidade", "lblValorUnitarioSup", "lblValorUnitarioInf", "lblValorTotal", "lblValorTotalSup",
+      "rlsDivProd7", "LinhaValorUnitario", "rlsDivProd8", "LinhaValorTotal", "rlsDivProd14"};
+  AplicarColunaDesconto(kColunas, vWidthAux, vLeftAux);
+}
+
+void TfrlDANFeRLA4::AplicarColunaDesconto(const TColunasDesconto& k, int& vWidthAux, int& vLeftAux) {
   const Band& cab = *rlbCabecalhoItens;
   const Band& itens = *rlbItens;
-  // The space from the quantity's left edge to the discount column's right edge.
-  constexpr int kInicio = 359;
-  constexpr int kFim = 553;
+  const int kInicio = k.inicio;
+  const int kFim = k.fim;
 
   const bool exibir = fpDANFe->ManterColunaDesconto(fpNFe->Total.ICMSTot.vDesc.ToDouble());
   for (Control* c : {&Ctl(itens, "txtValorDesconto"), &Ctl(cab, "lblPercValorDesc"),
                      &Ctl(cab, "lblPercValorDesc1"), &Ctl(itens, "LinhaDesconto"),
-                     &Ctl(cab, "rlsDivProd14")})
+                     &Ctl(cab, k.divDescontoCab)})
     c->SetVisible(exibir);
 
-  auto& lblQuantidade = Ctl<Label>(cab, "lblQuantidade");
-  auto& lblUnitSup = Ctl<Label>(cab, "lblValorUnitarioSup");
-  auto& lblUnitInf = Ctl<Label>(cab, "lblValorUnitarioInf");
-  auto& lblTotal = Ctl<Label>(cab, "lblValorTotal");
-  auto& lblTotalSup = Ctl<Label>(cab, "lblValorTotalSup");
+  auto& lblQuantidade = Ctl<Label>(cab, k.lblQuantidade);
+  auto& lblUnitSup = Ctl<Label>(cab, k.lblUnitarioSup);
+  auto& lblUnitInf = Ctl<Label>(cab, k.lblUnitarioInf);
+  auto& lblTotal = Ctl<Label>(cab, k.lblTotal);
+  auto& lblTotalSup = Ctl<Label>(cab, k.lblTotalSup);
   using Grupo = std::initializer_list<Control*>;
   const Grupo quantidade = {&lblQuantidade, &Ctl(itens, "txtQuantidade")};
-  const Grupo divisoresUnit = {&Ctl(cab, "rlsDivProd7"), &Ctl(itens, "LinhaValorUnitario")};
+  const Grupo divisoresUnit = {&Ctl(cab, k.divUnitarioCab), &Ctl(itens, k.divUnitarioLinha)};
   const Grupo unitario = {&lblUnitSup, &lblUnitInf, &Ctl(itens, "txtValorUnitario")};
-  const Grupo divisoresTotal = {&Ctl(cab, "rlsDivProd8"), &Ctl(itens, "LinhaValorTotal")};
+  const Grupo divisoresTotal = {&Ctl(cab, k.divTotalCab), &Ctl(itens, k.divTotalLinha)};
   const Grupo total = {&lblTotal, &lblTotalSup, &Ctl(itens, "txtValorTotal")};
 
   auto colocar = [](Grupo cs, int left, int width) {
@@ -235,11 +242,11 @@ void TfrlDANFeRLRetrato::ControlaExibicaoColunaDesconto(int& vWidthAux, int& vLe
   };
 
   if (exibir) {
-    colocar(quantidade, kInicio, 45);
-    colocar(divisoresUnit, 404, 0);
-    colocar(unitario, 405, 50);
-    colocar(divisoresTotal, 455, 0);
-    colocar(total, 455, 52);
+    colocar(quantidade, kInicio, k.larguraQuantidade);
+    colocar(divisoresUnit, k.divisorUnitario, 0);
+    colocar(unitario, k.leftUnitario, k.larguraUnitario);
+    colocar(divisoresTotal, k.divisorTotal, 0);
+    colocar(total, k.leftTotal, k.larguraTotal);
   } else {
     // Three equal columns share the freed space, with 2 units beside each
     // divider; the total takes what rounding left over, so that it ends

@@ -123,19 +123,21 @@ TEST_F(PdfCommand, OnePdfPerNoteInANewFolder) {
 
 // A note of an alphanumeric CNPJ: its PDF is named by the key with its
 // letters, and the key's bar code scans back as those 44 characters from a
-// 300 dpi render.
+// 300 dpi render, in the portrait and the landscape layouts.
 TEST_F(PdfCommand, AlphanumericKeyNamesThePdfAndScansBack) {
   const std::string chave = "35261012ABC34501DE35550010000001231123456784";
   const std::string nota = std::string(VELMORA_FIXTURES_DIR) + "/nfeproc-cnpj-alfanumerico.xml";
-  const std::string saida = (pasta_ / "saida").string();
-  EXPECT_EQ(Rodar({"--pdf", QString::fromStdString(saida), QString::fromStdString(nota)}), 0);
-  const std::string pdf = saida + "/" + chave + "-nfe.pdf";
-  EXPECT_EQ(out_.str(), pdf + "\n");
-  EXPECT_EQ(err_.str(), "");
-  ASSERT_EQ(Inicio(pdf), "%PDF-");
+  for (const char* tipo : {"retrato", "paisagem"}) {
+    const std::string saida = (pasta_ / tipo).string();
+    EXPECT_EQ(Rodar({"--pdf", QString::fromStdString(saida), "--tipo", tipo, QString::fromStdString(nota)}), 0);
+    const std::string pdf = saida + "/" + chave + "-nfe.pdf";
+    EXPECT_EQ(out_.str(), pdf + "\n");
+    EXPECT_EQ(err_.str(), "");
+    ASSERT_EQ(Inicio(pdf), "%PDF-");
 
-  if (!PodeLerCodigos()) GTEST_SKIP() << kSemLeitor;
-  EXPECT_EQ(CodigosDaPrimeiraPagina(pdf), chave + "\n");
+    if (!PodeLerCodigos()) GTEST_SKIP() << kSemLeitor;
+    EXPECT_EQ(CodigosDaPrimeiraPagina(pdf), chave + "\n") << tipo;
+  }
 }
 
 TEST_F(PdfCommand, FailuresAreReportedAndTheRestIsWritten) {

@@ -12,12 +12,14 @@
 #include <variant>
 #include <vector>
 
+#include "RetratoBlocosSupport.h"
 #include "danfe/VelNFeDANFeRL.h"
 #include "danfe/VelNFeDANFeRLPaisagem.h"
 #include "document/nfeNFe.h"
 #include "report/Controls.h"
 #include "report/Page.h"
 #include "report/Report.h"
+#include "report/TextMetrics.h"
 
 namespace velmora {
 namespace {
@@ -28,14 +30,10 @@ using report::Control;
 using report::Label;
 using report::Memo;
 
-Currency C(double v) { return Currency::FromDouble(v); }
+using test::C;
 
 // A landscape form with its own note and settings.
-struct TPaisagemTeste {
-  TVelNFeDANFeRL danfe;
-  TNFe nota;
-  std::unique_ptr<TfrlDANFeRLPaisagem> form = std::make_unique<TfrlDANFeRLPaisagem>();
-
+struct TPaisagemTeste : test::TFormTeste<TfrlDANFeRLPaisagem> {
   TPaisagemTeste() {
     danfe.SetTipoDANFE(TnfeTipoImpressao::tiPaisagem);
     nota.infNFe.ID = "NFe35240112345678000195550010000001231000012340";
@@ -55,19 +53,6 @@ struct TPaisagemTeste {
     d.Prod.vProd = C(200);
     return d;
   }
-  // Runs the whole job (preparation and pages); fails the test on an error.
-  const report::PreparedReport& Preparar() {
-    form->fpNFe = &nota;
-    form->fpDANFe = &danfe;
-    const report::PreparedReport& p = form->RLNFe.Prepare();
-    EXPECT_FALSE(p.error.has_value()) << (p.error ? p.error->Text() : std::string());
-    return p;
-  }
-  template <class T = Control>
-  T& Ctl(std::string_view nome) const {
-    return form->Ctl<T>(nome);
-  }
-  std::string Texto(std::string_view nome) const { return Ctl<Label>(nome).Text(); }
 };
 
 // The texts of a page with where they start.
@@ -448,6 +433,56 @@ TEST(PaisagemBlocos, IbsCbsIsBlockWithATurnedTitle) {
   EXPECT_EQ(titulo.Text(), "IBS / CBS");
   EXPECT_LE(titulo.Bottom(), caixa.Bottom());
   EXPECT_EQ(b.Find("rllTituloIBSCBSIS"), nullptr);  // no title line above the box
+}
+
+// The test-environment notice takes a row of its own above the additional
+// data's box; in the growing mode the box grows with a long text but keeps
+// the fixed box's height for a short one, its title strip with it.
+TEST(PaisagemRodape, TestNoticeRowAndGrowingBox) {
+  struct Caso {
+    bool homologacao, crescer;
+    int textoRepetido;
+    int topoCaixa, alturaCaixaMin, alturaCaixaMax;
+  };
+  const Caso casos[] = {
+      {false, false, 1, 4, 112, 112},
+      {true, false, 1, 28, 112, 112},
+      {false, true, 1, 4, 112, 112},
+      {false, true, 40, 4, 150, 600},
+  };
+  for (const Caso& c : casos) {
+    TPaisagemTeste t;
+    t.nota.Ide.tpAmb = c.homologacao ? TnfeTipoAmbiente::taHomologacao : TnfeTipoAmbiente::taProducao;
+    t.danfe.ExpandirDadosAdicionaisAuto = c.crescer;
+    std::string texto;
+    for (int i = 0; i < c.textoRepetido; ++i) texto += "Pedido de compra 2024/0317, entrega pela portaria lateral. ";
+    t.nota.InfAdic.infCpl = texto;
+    t.Preparar();
+    const Control& caixa = t.Ctl("RLDraw50");
+    const std::string caso = std::to_string(c.homologacao) + std::to_string(c.crescer) + std::to_string(c.textoRepetido);
+    EXPECT_EQ(t.Ctl("rllHomologacao").Visible(), c.homologacao) << caso;
+    EXPECT_EQ(caixa.Top(), c.topoCaixa) << caso;
+    EXPECT_GE(caixa.Height(), c.alturaCaixaMin) << caso;
+    EXPECT_LE(caixa.Height(), c.alturaCaixaMax) << caso;
+    EXPECT_EQ(t.Ctl("RLDraw5").Height(), caixa.Height()) << caso;
+    EXPECT_EQ(t.Ctl("RLDraw51").Height(), caixa.Height()) << caso;
+    if (c.homologacao) {
+      EXPECT_LT(t.Ctl("rllHomologacao").Bottom(), caixa.Top()) << caso;
+    }
+  }
+}
+
+// A value longer than its cell is set smaller until it fits.
+TEST(PaisagemForm, FixedValuesFitTheirCells) {
+  TPaisagemTeste t;
+  t.nota.Dest.EnderDest.xBairro = "SANTA ANA - CIUDAD DEL ESTE - PARAGUAI";
+  t.nota.Dest.EnderDest.xMun = "Campinas";
+  t.Preparar();
+  const auto& bairro = t.Ctl<Label>("rllDestBairro");
+  const auto& cidade = t.Ctl<Label>("rllDestCidade");
+  const report::TextMetrics& medidas = t.form->RLNFe.GetTextMetrics();
+  EXPECT_LE(medidas.Advance(bairro.GetFont(), bairro.Text()), bairro.Width());
+  EXPECT_LT(bairro.GetFont().size, cidade.GetFont().size);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A portrait DANFE form with its own note and settings, for the tests of the
+// A DANFE form (portrait by default) with its own note and settings, for the tests of the
 // form's blocks: fill the note and the settings, prepare, then read the
 // controls by name (their state after the preparation and the pagination).
 #pragma once
@@ -23,10 +23,11 @@ inline Currency C(double v) { return Currency::FromDouble(v); }
 // Left, top, width and height.
 inline std::vector<int> Caixa(const report::Control& c) { return {c.Left(), c.Top(), c.Width(), c.Height()}; }
 
-struct TRetratoTeste {
+template <class TForm>
+struct TFormTeste {
   TVelNFeDANFeRL danfe;
   TNFe nota;
-  std::unique_ptr<TfrlDANFeRLRetrato> form = std::make_unique<TfrlDANFeRLRetrato>();
+  std::unique_ptr<TForm> form = std::make_unique<TForm>();
 
   // Runs the whole job (preparation and pages); fails the test on an error.
   const report::PreparedReport& Preparar() {
@@ -39,10 +40,12 @@ struct TRetratoTeste {
 
   template <class T = report::Control>
   T& Ctl(std::string_view nome) const {
-    return form->Ctl<T>(nome);
+    return form->template Ctl<T>(nome);
   }
   std::string Texto(std::string_view nome) const { return Ctl<report::Label>(nome).Text(); }
   bool Existe(std::string_view nome) const { return form->RLNFe.Find(nome) != nullptr; }
 };
+
+using TRetratoTeste = TFormTeste<TfrlDANFeRLRetrato>;
 
 }  // namespace velmora::test
