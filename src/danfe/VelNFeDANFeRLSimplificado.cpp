@@ -151,7 +151,8 @@ constexpr TDefControle kDescItens[] = {
     {"rlmProdutoQTDE", RotuloFixo, 64, kTopoSegundaLinhaItem, 48, 15, kFonteItem, 0, {}, kDireita},
     {"rlmProdutoUnidade", RotuloFixo, 112, kTopoSegundaLinhaItem, 21, 15, kFonteItem, 0, {}, kCentro},
     {"rlmProdutoValor", RotuloFixo, 133, kTopoSegundaLinhaItem, 69, 15, kFonteItem, 0, {}, kDireita},
-    {"rlmProdutoTotal", RotuloFixo, 200, kTopoSegundaLinhaItem, 67, 15, kFonteItem, 0, {}, kDireita},
+    // Ends on the band's right edge (264), where the item's line ends.
+    {"rlmProdutoTotal", RotuloFixo, 200, kTopoSegundaLinhaItem, 64, 15, kFonteItem, 0, {}, kDireita},
 };
 constexpr std::array<std::string_view, 6> kSegundaLinhaItem = {
     "rlmProdutoCFOP",    "rlmProdutoCST",   "rlmProdutoQTDE",

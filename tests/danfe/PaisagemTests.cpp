@@ -163,8 +163,9 @@ TEST(Paisagem, StripsOnPage1AtTheirEdgeAndAWiderLayoutLater) {
     for (int i = 0; i < 60; ++i) t.NovoItem();
     const report::PreparedReport& job = t.Preparar();
     ASSERT_GE(job.PageCount(), 2);
-    const int esquerda = report::MmToWholeUnits(t.form->RLNFe.LeftMarginMm());
-    const int direita = 1123 - report::MmToWholeUnits(t.form->RLNFe.RightMarginMm());
+    // The bands' area: the form's width, centred between the margins.
+    const int esquerda = t.form->RLNFe.BandAreaLeft();
+    const int direita = esquerda + t.form->RLNFe.BandAreaWidth();
     const int w = TfrlDANFeRLPaisagem::kLarguraFaixas;
 
     // Where the emitter box (465 wide) and the key box start, per page.

@@ -378,6 +378,9 @@ TEST(Simplificado, ItemValuesKeepToTheirBoxes) {
   EXPECT_EQ(codigo.WrappedLines(), std::vector<std::string>{"7891234567895"});
   EXPECT_LT(codigo.GetFont().size, 8);
   EXPECT_TRUE(TSimplificadoTeste::Impresso(p, "7891234567895"));
+  // No box of the item's block reaches past the band's right edge.
+  const report::Band& bloco = *t.form->rlb05b_Desc_Itens;
+  for (const auto& filho : bloco.Children()) EXPECT_LE(filho->Right(), bloco.Width()) << filho->Name();
 }
 
 TEST(Simplificado, CstOrCsosnByRegime) {
