@@ -96,6 +96,7 @@ void TfrlDANFeRL::Imprimir(const TFabricaForm& ACriar, TVelNFeDANFeRL& ADANFe,
 
   report::Report& job = forms.front()->RLNFe;
   TDFeReportTools::AjustarReport(job, ADANFe);
+  TDFeReportTools::AjustarImpressora(ADANFe);
   if (ADANFe.MostraPreview) {
     EscolhaExportacao limpar;
     report::SetPreviewExportChoice(&forms.back()->RLPDFFilter1);

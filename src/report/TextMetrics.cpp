@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "report/SubUnitFont.h"
+#include "report/pdf/FontFace.h"
 
 namespace velmora::report {
 
@@ -165,8 +166,37 @@ double QtTextMetrics::Descent(const Font& font) const {
   return SubUnitFontFor(font).Metrics().descent() / kTextSubUnits;
 }
 
+namespace {
+
+const pdf::FontFace& FaceOf(const Font& font) {
+  // Layout asks for the same font many times in a row.
+  static const pdf::FontFace* last = nullptr;
+  static Font lastFont;
+  if (last && lastFont.bold == font.bold && lastFont.italic == font.italic && lastFont.name == font.name)
+    return *last;
+  last = &pdf::FaceFor(font.name, font.bold, font.italic);
+  lastFont = font;
+  return *last;
+}
+
+}  // namespace
+
+double FontFileTextMetrics::Advance(const Font& font, std::string_view text) const {
+  if (text.empty()) return 0;
+  return static_cast<double>(FaceOf(font).Advance64(text, pdf::SubUnitPixelSize(font.size))) / 64.0 /
+         kTextSubUnits;
+}
+
+double FontFileTextMetrics::Ascent(const Font& font) const {
+  return FaceOf(font).Ascent(pdf::SubUnitPixelSize(font.size)) / kTextSubUnits;
+}
+
+double FontFileTextMetrics::Descent(const Font& font) const {
+  return FaceOf(font).Descent(pdf::SubUnitPixelSize(font.size)) / kTextSubUnits;
+}
+
 std::shared_ptr<const TextMetrics> DefaultTextMetrics() {
-  static const std::shared_ptr<const TextMetrics> metrics = std::make_shared<QtTextMetrics>();
+  static const std::shared_ptr<const TextMetrics> metrics = std::make_shared<FontFileTextMetrics>();
   return metrics;
 }
 

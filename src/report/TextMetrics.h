@@ -43,6 +43,16 @@ std::vector<std::string> WrapParagraph(const TextMetrics& metrics, const Font& f
 std::vector<std::string> WrapText(const TextMetrics& metrics, const Font& font,
                                   std::string_view text, double width);
 
+// Measures from the pinned font files (see report/pdf/FontFace.h), the
+// files the PDF writer embeds and the page painter draws with; needs no Qt
+// application. Throws velmora::pdf::FontFileError when a file is missing.
+class FontFileTextMetrics : public TextMetrics {
+ public:
+  double Advance(const Font& font, std::string_view text) const override;
+  double Ascent(const Font& font) const override;
+  double Descent(const Font& font) const override;
+};
+
 // Measures with Qt fonts: pixel size round(points * 16) in a space of 1/12
 // report unit, kerning and hinting off (the fonts are shared with the page
 // painter: see SubUnitFont.h). Needs a QGuiApplication.
@@ -59,7 +69,8 @@ inline constexpr double kTextSubUnits = 12.0;
 // The Qt font that measures and draws `font` in the sub-unit space.
 QFont MakeSubUnitFont(const Font& font);
 
-// The process-wide Qt metrics that reports use unless given others.
+// The process-wide metrics that reports use unless given others: those of
+// the font files.
 std::shared_ptr<const TextMetrics> DefaultTextMetrics();
 
 }  // namespace velmora::report

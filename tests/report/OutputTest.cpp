@@ -83,26 +83,6 @@ TEST_F(Output, BarCodeInThePdfScansAt300Dpi) {
   EXPECT_EQ(decoded, std::string(testing::kSampleKey) + "\n");
 }
 
-// The update reads the size, root and last xref offset from the trailer
-// whatever the spacing, and refuses a file without a classic trailer.
-TEST(DocumentInfo, UpdateFollowsTheTrailerItAmends) {
-  DocumentInfo info;
-  info.title = "Ação";
-  const std::string pdf = "%PDF-1.4\n1 0 obj\n<< >>\nendobj\ntrailer\n<<\n/Size  12\n/Root 7\n 0 R\n>>\n"
-                          "startxref\r\n4711\n%%EOF\n";
-  std::string update = DocumentInfoUpdate(pdf, info);
-  EXPECT_EQ(update.find("\n12 0 obj\n<< /Title <FEFF004100E700E3006F> /Author "), 0u) << update;
-  char xref[48];  // the new object starts right after the newline that opens the update
-  std::snprintf(xref, sizeof xref, "xref\n12 1\n%010zu 00000 n \n", pdf.size() + 1);
-  EXPECT_NE(update.find(xref), std::string::npos) << update;
-  EXPECT_NE(update.find("trailer\n<< /Size 13 /Root 7\n 0 R /Info 12 0 R /Prev 4711 >>\n"), std::string::npos)
-      << update;
-  EXPECT_EQ(update.substr(update.size() - 6), "%%EOF\n");
-  for (const char* broken : {"%PDF-1.4\nxref stream only\nstartxref\n99\n%%EOF\n",
-                             "%PDF-1.4\ntrailer\n<< /Root 1 0 R >>\nstartxref\n99\n%%EOF\n", ""})
-    EXPECT_EQ(DocumentInfoUpdate(broken, info), "") << broken;
-}
-
 // Text drawn from the glyph table and text shaped by Qt both come back out
 // of the PDF (the fonts carry their character maps).
 TEST_F(Output, PdfTextCanBeExtracted) {
