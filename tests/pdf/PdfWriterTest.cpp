@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -22,7 +24,7 @@ bool HasTool(const char* tool) {
   return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::string Run(const std::string& command) {
+std::string Shell(const std::string& command) {
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -81,11 +83,11 @@ TEST_F(PdfFile, SpecialCharactersSurviveSubsettingInEveryFace) {
 
   if (!HasTool("qpdf") || !HasTool("pdffonts") || !HasTool("pdftotext"))
     GTEST_SKIP() << "qpdf, pdffonts or pdftotext not installed: file not checked";
-  std::string check = Run("qpdf --check '" + path + "' 2>&1");
+  std::string check = Shell("qpdf --check '" + path + "' 2>&1");
   EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
   EXPECT_EQ(check.find("WARNING"), std::string::npos) << check;
 
-  std::string fonts = Run("pdffonts '" + path + "'");
+  std::string fonts = Shell("pdffonts '" + path + "'");
   const std::regex row(R"(([A-Z]{6})\+(Liberation\S+)\s+CID TrueType\s+Identity-H\s+yes yes yes)");
   std::vector<std::string> names;
   for (std::sregex_iterator it(fonts.begin(), fonts.end(), row), end; it != end; ++it) names.push_back((*it)[2]);
@@ -93,7 +95,7 @@ TEST_F(PdfFile, SpecialCharactersSurviveSubsettingInEveryFace) {
                                              "LiberationSerif-BoldItalic", "LiberationMono", "LiberationMono-Bold"}))
       << fonts;
 
-  std::string text = Run("pdftotext -raw '" + path + "' -");
+  std::string text = Shell("pdftotext -raw '" + path + "' -");
   std::size_t at = 0;
   for (int f = 0; f < 6; ++f)
     for (const char* line : kLines) {
@@ -122,9 +124,9 @@ TEST_F(PdfFile, RunsEndWhereTheyWereMeasuredToEnd) {
       y += 20;
     }
   const std::string path = Save(WritePdf({page}, Info{}), "velmora-widths.pdf");
-  std::string boxes = Run("pdftotext -bbox '" + path + "' -");
+  std::string boxes = Shell("pdftotext -bbox '" + path + "' -");
   // Each line's last word ends at 700 units = 525 pt.
-  const std::regex word(R"(xMax="([0-9.]+)"[^>]*>([^<]*)</word>)");
+  const std::regex word(R"re(xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
   std::map<double, std::string> lastWords;
   int lines = 0;
   for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it) {
@@ -141,10 +143,9 @@ TEST_F(PdfFile, RunsEndWhereTheyWereMeasuredToEnd) {
 // a soft mask only when some pixel is translucent; a picture on two pages is
 // stored once, and cropping and opacity still give a sound file.
 TEST_F(PdfFile, PicturesPassThroughOrAreCompressedOnce) {
-  // The smallest baseline JPEG header we can pass: SOI, SOF0 (8 bit, 2 x 1, 3 channels), EOI.
-  const std::string jpeg("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x01\x00\x02\x03\x01\x11\x00\x02\x11\x01\x03\x11\x01"
-                         "\xFF\xD9",
-                         23);
+  std::ifstream in(VELMORA_FIXTURES_DIR "/two-pixels.jpg", std::ios::binary);  // 2 x 1, baseline
+  const std::string jpeg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(jpeg.empty());
   Picture photo;
   photo.width = 2;
   photo.height = 1;
@@ -182,7 +183,7 @@ TEST_F(PdfFile, PicturesPassThroughOrAreCompressedOnce) {
 
   if (!HasTool("qpdf")) GTEST_SKIP() << "qpdf not installed: file not checked";
   const std::string path = Save(bytes, "velmora-pictures.pdf");
-  std::string check = Run("qpdf --check '" + path + "' 2>&1");
+  std::string check = Shell("qpdf --check '" + path + "' 2>&1");
   EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
 }
 
