@@ -1,7 +1,6 @@
 #include "report/PagePainter.h"
 
-#include <QByteArray>
-#include <QFile>
+#include <QFont>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -29,22 +28,31 @@ namespace {
 
 QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b, c.a); }
 
-// Qt's font for `face` at `pixelSize` sub-units, from the same file the
-// layout measured (unhinted: the glyphs keep their design advances). Made
-// on first use and kept for the process.
+// Qt's font for `face` at `pixelSize` sub-units, unhinted (the glyphs keep
+// their design advances), from the same file the layout measured: Qt's font
+// of that family and style when its database resolves it to that file (the
+// file is registered by LoadReportFontsIntoQt; Qt's PDF and print engines
+// can then embed it), else the file itself (drawn as outlines by those
+// engines). Made on first use and kept for the process.
 const QRawFont& RawFontFor(const pdf::FontFace& face, int pixelSize) {
   // Never destroyed: Qt's font engines must not outlive the application object.
-  static auto* data = new std::map<const pdf::FontFace*, QByteArray>;
   static auto* fonts = new std::map<std::pair<const pdf::FontFace*, int>, QRawFont>;
   auto key = std::make_pair(&face, pixelSize);
   auto it = fonts->find(key);
   if (it != fonts->end()) return it->second;
-  QByteArray& bytes = (*data)[&face];
-  if (bytes.isEmpty()) {
-    QFile file(QString::fromStdString(face.Path()));
-    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-  }
-  return fonts->emplace(key, QRawFont(bytes, pixelSize, QFont::PreferNoHinting)).first->second;
+  QFont font(QString::fromStdString(face.FamilyName()));
+  font.setPixelSize(pixelSize);
+  const std::string& style = face.PostScriptName();
+  font.setBold(style.find("Bold") != std::string::npos);
+  font.setItalic(face.Italic());
+  font.setKerning(false);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  QRawFont raw = QRawFont::fromFont(font);
+  const std::string head = face.Table("head");
+  const QByteArray qtHead = raw.isValid() ? raw.fontTable("head") : QByteArray();
+  if (qtHead.size() != static_cast<qsizetype>(head.size()) || qtHead.toStdString() != head)
+    raw = QRawFont(QString::fromStdString(face.Path()), pixelSize, QFont::PreferNoHinting);
+  return fonts->emplace(key, raw).first->second;
 }
 
 // The painter works in text sub-units throughout the page (every coordinate

@@ -77,6 +77,9 @@ FontFace::FontFace(std::string path) : path_(std::move(path)) {
   unsigned nameLength = sizeof name;
   hb_ot_name_get_utf8(face_, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &nameLength, name);
   psName_.assign(name, nameLength);
+  nameLength = sizeof name;
+  hb_ot_name_get_utf8(face_, HB_OT_NAME_ID_FONT_FAMILY, HB_LANGUAGE_INVALID, &nameLength, name);
+  family_.assign(name, nameLength);
 
   hb_position_t v = 0;
   if (hb_ot_metrics_get_position(font_, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, &v)) ascender_ = v;
@@ -141,6 +144,15 @@ FontFace::~FontFace() {
   hb_font_destroy(font_);
   hb_face_destroy(face_);
   hb_blob_destroy(blob_);
+}
+
+std::string FontFace::Table(const char tag[4]) const {
+  hb_blob_t* blob = hb_face_reference_table(face_, HB_TAG(tag[0], tag[1], tag[2], tag[3]));
+  unsigned length = 0;
+  const char* data = hb_blob_get_data(blob, &length);
+  std::string bytes(data ? data : "", data ? length : 0);
+  hb_blob_destroy(blob);
+  return bytes;
 }
 
 unsigned FontFace::GlyphAdvance(std::uint32_t glyph) const {

@@ -55,6 +55,10 @@ class FontFace {
   unsigned UnitsPerEm() const { return upem_; }
   // PostScript name of the face ("LiberationSans-Bold").
   const std::string& PostScriptName() const { return psName_; }
+  // Family name ("Liberation Sans").
+  const std::string& FamilyName() const { return family_; }
+  // The bytes of the font table `tag` ("head"), empty when absent.
+  std::string Table(const char tag[4]) const;
 
   // Design metrics in font units.
   int Ascender() const { return ascender_; }    // positive, above the baseline
@@ -96,7 +100,7 @@ class FontFace {
   hb_face_t* face_ = nullptr;
   hb_font_t* font_ = nullptr;  // at the design scale (font units)
   unsigned upem_ = 1000;
-  std::string psName_;
+  std::string psName_, family_;
   int ascender_ = 0, descender_ = 0, capHeight_ = 0;
   int underlinePosition_ = 0, underlineThickness_ = 0;
   double italicAngle_ = 0;
