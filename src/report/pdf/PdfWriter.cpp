@@ -128,8 +128,15 @@ struct HbFaceDeleter {
 struct FontUse {
   const FontFace* face = nullptr;
   int index = 0;  // resource name /F<index>
-  std::vector<bool> used;            // by original glyph index
-  std::vector<std::string> unicode;  // by original glyph index: the text of its first use
+  std::vector<bool> used;  // by original glyph index
+  // By original glyph index: where the text of its first use lies in `texts`.
+  std::vector<std::uint32_t> textAt;
+  std::string texts;
+  std::string_view TextOf(std::uint32_t glyph) const {
+    std::uint32_t at = textAt[glyph];
+    std::uint32_t end = texts.find('\0', at);
+    return std::string_view(texts).substr(at, end - at);
+  }
   std::vector<std::uint32_t> newGlyph;  // original -> subset glyph index
   std::vector<std::uint32_t> oldGlyphs;  // subset -> original glyph index
   std::string subset;  // the subset font file
@@ -298,7 +305,8 @@ class Writer {
     use->index = static_cast<int>(fonts_.size());
     unsigned count = hb_face_get_glyph_count(face->HbFace());
     use->used.assign(count, false);
-    use->unicode.resize(count);
+    use->textAt.assign(count, 0);
+    use->texts.assign(1, '\0');  // offset 0: no text
     fonts_.push_back(std::move(use));
     return *fonts_.back();
   }
@@ -314,7 +322,11 @@ class Writer {
           if (g.glyph >= use.used.size()) continue;
           if (!use.used[g.glyph]) {
             use.used[g.glyph] = true;
-            use.unicode[g.glyph] = std::string(g.text);
+            if (!g.text.empty()) {
+              use.textAt[g.glyph] = static_cast<std::uint32_t>(use.texts.size());
+              use.texts.append(g.text);
+              use.texts.push_back('\0');
+            }
           }
         }
       } else if (const PictureItem* picture = std::get_if<PictureItem>(&item)) {
@@ -721,7 +733,7 @@ class Writer {
         "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
     std::vector<std::pair<unsigned, std::string_view>> entries;
     for (std::size_t n = 1; n < use.oldGlyphs.size(); ++n) {
-      const std::string& text = use.unicode[use.oldGlyphs[n]];
+      std::string_view text = use.TextOf(use.oldGlyphs[n]);
       if (!text.empty()) entries.emplace_back(static_cast<unsigned>(n), text);
     }
     for (std::size_t i = 0; i < entries.size(); i += 100) {
