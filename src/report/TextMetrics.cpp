@@ -1,13 +1,8 @@
 #include "report/TextMetrics.h"
 
-#include <QFont>
-#include <QFontDatabase>
-#include <QString>
-
 #include <cmath>
 #include <unordered_map>
 
-#include "report/SubUnitFont.h"
 #include "report/pdf/FontFace.h"
 
 namespace velmora::report {
@@ -48,20 +43,6 @@ std::pair<std::string, double> CutWord(const TextMetrics& metrics, const Font& f
     i += len;
   }
   return {line, lineWidth};
-}
-
-const QString& SubstituteFamily(const std::string& name) {
-  static std::unordered_map<std::string, QString> cache;
-  auto it = cache.find(name);
-  if (it != cache.end()) return it->second;
-  QString family = QString::fromStdString(name);
-  if (!QFontDatabase::hasFamily(family)) {
-    // Metric-compatible stand-ins: same advance widths as the originals.
-    if (name == "Arial") family = QStringLiteral("Liberation Sans");
-    else if (name == "Times New Roman") family = QStringLiteral("Liberation Serif");
-    else if (name == "Courier New") family = QStringLiteral("Liberation Mono");
-  }
-  return cache.emplace(name, family).first->second;
 }
 
 }  // namespace
@@ -133,37 +114,6 @@ std::vector<std::string> WrapText(const TextMetrics& metrics, const Font& font,
                  std::make_move_iterator(wrapped.end()));
   }
   return lines;
-}
-
-QFont MakeSubUnitFont(const Font& font) {
-  QFont f(SubstituteFamily(font.name));
-  // Points to report units is 4/3; twelve sub-units per unit: 16 per point.
-  f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * 16.0))));
-  f.setBold(font.bold);
-  f.setItalic(font.italic);
-  f.setUnderline(font.underline);
-  f.setKerning(false);
-  f.setHintingPreference(QFont::PreferNoHinting);
-  return f;
-}
-
-double QtTextMetrics::Advance(const Font& font, std::string_view text) const {
-  if (text.empty()) return 0;
-  const SubUnitFont& f = SubUnitFontFor(font);
-  double advance = 0;
-  if (!f.PlainAdvance(text, advance)) {
-    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    advance = f.Metrics().horizontalAdvance(s);
-  }
-  return advance / kTextSubUnits;
-}
-
-double QtTextMetrics::Ascent(const Font& font) const {
-  return SubUnitFontFor(font).Metrics().ascent() / kTextSubUnits;
-}
-
-double QtTextMetrics::Descent(const Font& font) const {
-  return SubUnitFontFor(font).Metrics().descent() / kTextSubUnits;
 }
 
 namespace {

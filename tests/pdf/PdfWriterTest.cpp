@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <hb.h>
+
 #include "report/pdf/FontFace.h"
 #include "report/pdf/PdfWriter.h"
 
@@ -233,6 +235,47 @@ TEST(FontFace, MissingFileNamesItAndItsPackage) {
                  "Arquivo de fonte não encontrado: /nao-existe/LiberationSans-Regular.ttf "
                  "(instale o pacote fonts-liberation2)");
   }
+}
+
+// The Latin characters are mapped from a table instead of shaped; the table
+// must give what HarfBuzz gives (kerning off): the same glyphs with the same
+// advances. Every ordered pair of table characters stands side by side in
+// one of the texts, so a substitution the table would miss shows.
+TEST(FontFace, PlainTextGivesWhatTheShaperGives) {
+  for (const char* family : {"Arial", "Times New Roman", "Courier New"})
+    for (bool bold : {false, true}) {
+      const FontFace& face = FaceFor(family, bold, false);
+      SCOPED_TRACE(face.PostScriptName());
+      hb_font_t* font = hb_font_create(face.HbFace());
+      std::vector<std::string> plain;
+      for (char32_t c = 0x20; c < 0x180; ++c) {
+        if (c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0xAD) continue;
+        std::string ch = c < 0x80 ? std::string(1, static_cast<char>(c))
+                                  : std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        plain.push_back(ch);
+      }
+      for (const std::string& a : plain) {
+        std::string text;
+        for (const std::string& b : plain) text += a + b;
+        std::vector<ShapedGlyph> ours;
+        face.Shape(text, static_cast<int>(face.UnitsPerEm()), ours);
+        hb_buffer_t* buffer = hb_buffer_create();
+        hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+        hb_buffer_guess_segment_properties(buffer);
+        const hb_feature_t noKerning{HB_TAG('k', 'e', 'r', 'n'), 0, 0, static_cast<unsigned>(-1)};
+        hb_shape(font, buffer, &noKerning, 1);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+        ASSERT_EQ(ours.size(), count) << "pairs with " << a;
+        for (unsigned i = 0; i < count; ++i) {
+          ASSERT_EQ(ours[i].glyph, info[i].codepoint) << "pairs with " << a << ", glyph " << i;
+          ASSERT_EQ(ours[i].advance64, std::int64_t{pos[i].x_advance} * 64) << "pairs with " << a << ", glyph " << i;
+        }
+        hb_buffer_destroy(buffer);
+      }
+      hb_font_destroy(font);
+    }
 }
 
 // Text outside the Latin blocks goes through the shaper: a combining accent

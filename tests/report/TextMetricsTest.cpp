@@ -1,5 +1,5 @@
-// Text measuring: Qt measures at the fonts' design widths (not at Qt's
-// whole-pixel font sizes), and lines wrap at blanks.
+// Text measuring: the font files measure at the fonts' design widths (not
+// at whole-pixel font sizes), as Qt reads the same files; lines wrap at blanks.
 #include <gtest/gtest.h>
 
 #include "ReportTestSupport.h"
@@ -15,7 +15,7 @@ namespace {
 // Expected widths from the fonts' advance tables (units per em 2048; the
 // metric-compatible Liberation fonts share the originals' advances): em in
 // report units = points * 4 / 3.
-TEST(TextMetrics, QtWidthsMatchTheFontsDesignWidths) {
+TEST(TextMetrics, WidthsMatchTheFontsDesignWidths) {
   struct Case {
     const char* name;
     bool bold;
@@ -30,7 +30,7 @@ TEST(TextMetrics, QtWidthsMatchTheFontsDesignWidths) {
       {"Times New Roman", false, 10, "ABC", 1479 + 1366 + 1366},
       {"Courier New", false, 9, "ABC", 1229 * 3},
   };
-  QtTextMetrics metrics;
+  FontFileTextMetrics metrics;
   for (const Case& c : cases) {
     Font font{c.name, c.points, c.bold};
     double em = c.points * 4 / 3;
