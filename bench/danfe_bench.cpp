@@ -145,6 +145,18 @@ int Gerar(const TNFe& nota, TVelNFeDANFeRL& danfe, bool pdf, const char* arquivo
   return form.RLNFe.Prepared().PageCount();
 }
 
+// The typical note on a fresh form, laid out only (0) or laid out and
+// written (1), without the driver's preparation of the form.
+void BM_TypicalNoteLayout(benchmark::State& state) {
+  Componentes c;
+  if (!c.nfe.NotasFiscais().LoadFromFile(VELMORA_SAMPLES_DIR "/v200-nfeproc-15-itens-3-volumes.xml")) {
+    state.SkipWithError("sample not found");
+    return;
+  }
+  for (auto _ : state) Gerar<TfrlDANFeRLRetrato>(c.nfe.NotasFiscais()[0].NFe, c.danfe, state.range(0) != 0, "tipica.pdf");
+}
+BENCHMARK(BM_TypicalNoteLayout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Pages per second of the 990-item note, each iteration with a fresh form;
 // `pdf` also writes the pages.
 void Pages990(benchmark::State& state, bool pdf) {
