@@ -5,14 +5,19 @@
 // the driver does per note. The landscape layout: the typical note's PDF and
 // the 990-item note laid out. The simplified (roll) layout: the typical note's
 // PDF, and a note of 57 items (one page about 70 cm long) laid out only and
-// written to PDF.
+// written to PDF. The example note's items repeated to 990 (14 pages), read,
+// laid out and written; and every sample note written in one process.
 //   build/danfe_bench [--benchmark_filter=...] [--keep=FOLDER]
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "danfe/VelNFeDANFeRL.h"
 #include "danfe/VelNFeDANFeRLPaisagem.h"
@@ -147,6 +152,18 @@ int Gerar(const TNFe& nota, TVelNFeDANFeRL& danfe, bool pdf, const char* arquivo
   return form.RLNFe.Prepared().PageCount();
 }
 
+// The typical note on a fresh form, laid out only (0) or laid out and
+// written (1), without the driver's preparation of the form.
+void BM_TypicalNoteLayout(benchmark::State& state) {
+  Componentes c;
+  if (!c.nfe.NotasFiscais().LoadFromFile(VELMORA_SAMPLES_DIR "/v200-nfeproc-15-itens-3-volumes.xml")) {
+    state.SkipWithError("sample not found");
+    return;
+  }
+  for (auto _ : state) Gerar<TfrlDANFeRLRetrato>(c.nfe.NotasFiscais()[0].NFe, c.danfe, state.range(0) != 0, "tipica.pdf");
+}
+BENCHMARK(BM_TypicalNoteLayout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Pages per second of the 990-item note, each iteration with a fresh form;
 // `pdf` also writes the pages.
 template <class TForm = TfrlDANFeRLRetrato>
@@ -168,6 +185,70 @@ BENCHMARK(BM_990ItemsPdf)->Unit(benchmark::kMillisecond);
 
 void BM_Landscape990ItemsLayout(benchmark::State& state) { Pages990<TfrlDANFeRLPaisagem>(state, false); }
 BENCHMARK(BM_Landscape990ItemsLayout)->Unit(benchmark::kMillisecond);
+
+// The example note's items repeated up to 990 (14 pages), read from the
+// text and laid out and written on a fresh form each iteration.
+std::string ExampleNoteWithItems(int count) {
+  std::ifstream in(VELMORA_SOURCE_DIR "/src/app/Docs/35240327415608000133550010000012341482135792-nfe.xml");
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t first = text.find("<det ");
+  const std::size_t last = text.rfind("</det>");
+  if (first == std::string::npos || last == std::string::npos) return {};
+  std::vector<std::string> items;
+  for (std::size_t at = first; at < last;) {
+    std::size_t end = text.find("</det>", at) + 6;
+    std::string item = text.substr(at, end - at);
+    item.erase(0, item.find('>'));  // drops `<det nItem="n"`
+    items.push_back(std::move(item));
+    at = text.find("<det ", end);
+  }
+  std::string repeated;
+  for (int i = 0; i < count; ++i)
+    repeated += "<det nItem=\"" + std::to_string(i + 1) + "\"" + items[static_cast<std::size_t>(i) % items.size()];
+  return text.substr(0, first) + repeated + text.substr(last + 6);
+}
+
+void BM_ExampleNote990ItemsLoadAndPdf(benchmark::State& state) {
+  const std::string xml = ExampleNoteWithItems(990);
+  int pages = 0;
+  for (auto _ : state) {
+    Componentes c;
+    c.nfe.NotasFiscais().LoadFromString(xml);
+    pages = Gerar<TfrlDANFeRLRetrato>(c.nfe.NotasFiscais()[0].NFe, c.danfe, true, "990-itens-exemplo.pdf");
+  }
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ExampleNote990ItemsLoadAndPdf)->Unit(benchmark::kMillisecond);
+
+// Every sample file read and every note written, in one process, per note.
+void BM_SamplesPdfPerNote(benchmark::State& state) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(VELMORA_SAMPLES_DIR, ec))
+    if (entry.path().extension() == ".xml") files.push_back(entry.path().string());
+  if (files.empty()) {
+    state.SkipWithError("samples not found");
+    return;
+  }
+  std::int64_t notes = 0;
+  for (auto _ : state) {
+    Componentes c;
+    for (const std::string& f : files) {
+      try {
+        c.nfe.NotasFiscais().LoadFromFile(f);
+      } catch (const std::exception&) {
+      }
+    }
+    for (int i = 0; i < c.nfe.NotasFiscais().Count(); ++i) {
+      c.danfe.ImprimirDANFEPDF(&c.nfe.NotasFiscais()[i].NFe);
+      ++notes;
+    }
+  }
+  state.SetItemsProcessed(notes);
+  state.counters["ms/note"] = benchmark::Counter(static_cast<double>(notes) / 1000.0,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SamplesPdfPerNote)->Unit(benchmark::kMillisecond);
 
 void BM_SimplifiedTypicalNotePdf(benchmark::State& state) {
   TypicalNotePdf(state, TnfeTipoImpressao::tiSimplificado);
@@ -192,8 +273,8 @@ BENCHMARK(BM_Simplified57ItemsPdf)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  // As the batch modes run: text measured from the font files, no GUI application.
+  QCoreApplication app(argc, argv);
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--keep=", 7) == 0) keepFolder = argv[i] + 7;
   QDir().mkpath(QString::fromStdString(Folder()));

@@ -16,8 +16,11 @@ versao=$(sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ "$(dpkg-deb -f "$deb" Package)" = velmora ] || falha "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$versao-1" ] || falha "version $(dpkg-deb -f "$deb" Version), project $versao"
 depends=$(dpkg-deb -f "$deb" Depends)
-# libc6 and the Qt libraries come from the binary; libqt6gui6 holds the xcb plugin.
+# libc6, the Qt libraries, HarfBuzz (shaping and subsetting) and libdeflate
+# come from the binary; libqt6gui6 holds the xcb plugin; the PDF writer and
+# the layout read the fonts-liberation2 files themselves.
 for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
+           libharfbuzz0b libharfbuzz-subset0 libdeflate0 \
            fonts-liberation2 fonts-liberation qt6-translations-l10n; do
   [[ ", $depends" == *", $dep"* ]] || falha "Depends lacks $dep: $depends"
 done

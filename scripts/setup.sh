@@ -8,6 +8,8 @@ PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev
+  # our PDF writer: font subsetting and shaping, Flate compression
+  libharfbuzz-dev libdeflate-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # run: fonts metric-compatible with Arial / Times New Roman / Courier New,
@@ -15,7 +17,7 @@ PACKAGES=(
   fonts-liberation fonts-liberation2 qt6-translations-l10n
   xvfb xauth
   # checking output by hand and in tests: PDF to PNG, bar-code reading
-  poppler-utils zbar-tools
+  poppler-utils zbar-tools qpdf
   # the Debian package: library dependencies (dpkg-shlibdeps), ELF detection,
   # checking the desktop entry
   dpkg-dev file desktop-file-utils

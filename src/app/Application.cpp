@@ -16,6 +16,7 @@
 
 #include "app/MainWindow.h"
 #include "app/PreviewDialog.h"
+#include "report/PagePainter.h"
 
 // Resources of a static library are registered by name from outside any namespace.
 static void RegistrarRecursos() { Q_INIT_RESOURCE(velmora); }
@@ -91,6 +92,8 @@ QString MensagemDaExcecao(const std::exception_ptr& erro) {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   RegistrarRecursos();
+  // The preview and printing draw with the files the pages were measured with.
+  report::LoadReportFontsIntoQt();
   // Tahoma is rarely installed outside Windows; these have close widths.
   QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                              {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),

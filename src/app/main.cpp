@@ -1,34 +1,18 @@
 // Velmora: prints the DANFE of every NF-e in an XML file.
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QStringList>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
-#include <memory>
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
 
 namespace {
 
-// --pdf lays out pages and writes them through Qt Gui (fonts, PDF writer).
-bool PedePdf(int argc, char* argv[]) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--pdf") == 0 || std::strncmp(argv[i], "--pdf=", 6) == 0) return true;
-  return false;
-}
-
+// The batch commands measure text from the font files and write PDF files
+// themselves: no GUI application, no platform plugin, no printer system.
 int ModoLote(int argc, char* argv[]) {
-  std::unique_ptr<QCoreApplication> app;
-  if (PedePdf(argc, argv)) {
-    // A batch command needs no display.
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    app = std::make_unique<QGuiApplication>(argc, argv);
-  } else {
-    app = std::make_unique<QCoreApplication>(argc, argv);
-  }
-  velmora::app::CarregarTraducoesQt(*app);  // Portuguese help headings and errors
+  QCoreApplication app(argc, argv);
+  velmora::app::CarregarTraducoesQt(app);  // Portuguese help headings and errors
   // From argv itself (after Qt took its own options), so that file names
   // that are not valid UTF-8 keep their bytes.
   return velmora::app::RunCommandLine(velmora::app::ArgumentosSemPerda(argc, argv), std::cout,

@@ -15,11 +15,14 @@ namespace fs = std::filesystem;
 void TDFeReportTools::AjustarReport(report::Report& FReport, const TVelDFeReport& AConfig) {
   FReport.SetShowProgress(AConfig.MostraStatus);
   FReport.SetShowPrinterDialog(AConfig.MostraSetup && !AConfig.MostraPreview);
+}
 
+void TDFeReportTools::AjustarImpressora(const TVelDFeReport& AConfig) {
   report::Printer& impressora = report::Printer::Shared();
   if (!AConfig.Impressora.empty() && AConfig.Impressora != impressora.PrinterName())
     impressora.SetPrinterName(AConfig.Impressora);  // an unknown name is reported when printing
-  if (impressora.SupportsDuplex()) impressora.SetDuplex(false);
+  // Off whatever the printer offers (a printer without duplex prints on one side anyway).
+  impressora.SetDuplex(false);
   if (AConfig.NumCopias() > 0 && AConfig.NumCopias() != impressora.Copies())
     impressora.SetCopies(AConfig.NumCopias());
 }

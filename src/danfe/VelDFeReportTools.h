@@ -18,11 +18,13 @@ class TExpandeLogoMarcaConfig;
 class TDFeReportTools {
  public:
   // Progress window (MostraStatus); printer dialog only when printing
-  // without preview (MostraSetup and not MostraPreview); then, on the
-  // engine's shared printer, which keeps them for later jobs: the printer
-  // named by Impressora (when set and different), duplex off, and NumCopias
-  // when above 0 and different.
+  // without preview (MostraSetup and not MostraPreview). Touches no printer.
   static void AjustarReport(report::Report& FReport, const TVelDFeReport& AConfig);
+  // For a job that may print (preview or printer): on the engine's shared
+  // printer, which keeps them for later jobs, the printer named by
+  // Impressora (when set and different), duplex off, and NumCopias when
+  // above 0 and different. Asks the printer system for its printers.
+  static void AjustarImpressora(const TVelDFeReport& AConfig);
   // The four margins of the settings, in millimetres.
   static void AjustarMargem(report::Report& FReport, const TVelDFeReport& AConfig);
   // Trims AFile; a blank path raises velmora::Exception "Erro ao gerar PDF.

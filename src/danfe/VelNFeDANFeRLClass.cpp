@@ -96,6 +96,7 @@ void TfrlDANFeRL::Imprimir(const TFabricaForm& ACriar, TVelNFeDANFeRL& ADANFe,
 
   report::Report& job = forms.front()->RLNFe;
   TDFeReportTools::AjustarReport(job, ADANFe);
+  TDFeReportTools::AjustarImpressora(ADANFe);
   if (ADANFe.MostraPreview) {
     EscolhaExportacao limpar;
     // Saved from the preview, the job is named and described as the batch

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "report/Code128.h"
 #include "report/Report.h"
 #include "report/TextMetrics.h"
+#include "report/pdf/PdfWriter.h"
 
 namespace velmora::report {
 
@@ -471,27 +474,36 @@ Image::Image(std::string name) : Control(std::move(name)) {}
 Image::~Image() = default;
 
 bool Image::LoadFromFile(const std::string& path) {
-  QImage image;
-  if (path.empty() || !image.load(QString::fromStdString(path))) {
+  std::ifstream in(path, std::ios::binary);
+  if (path.empty() || !in) {
     Clear();
     return false;
   }
-  picture_ = std::make_shared<const QImage>(std::move(image));
-  return true;
+  return Load(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
-bool Image::LoadFromData(std::string_view bytes) {
+bool Image::LoadFromData(std::string_view bytes) { return Load(std::string(bytes)); }
+
+bool Image::Load(std::string bytes) {
   QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
                                   static_cast<int>(bytes.size()));
   if (image.isNull()) {
     Clear();
     return false;
   }
+  // A JPEG goes into PDF files as it is, when its pixels are those Qt read.
+  int width = 0, height = 0, components = 0;
+  jpeg_.reset();
+  if (pdf::JpegInfo(bytes, width, height, components) && width == image.width() && height == image.height())
+    jpeg_ = std::make_shared<const std::string>(std::move(bytes));
   picture_ = std::make_shared<const QImage>(std::move(image));
   return true;
 }
 
-void Image::Clear() { picture_.reset(); }
+void Image::Clear() {
+  picture_.reset();
+  jpeg_.reset();
+}
 
 int Image::PictureWidth() const { return picture_ ? picture_->width() : 0; }
 int Image::PictureHeight() const { return picture_ ? picture_->height() : 0; }
@@ -527,6 +539,7 @@ void Image::Render(RenderContext& context, PointF origin) const {
   PlaceIn(box, item.target, item.source);
   if (item.target.width <= 0 || item.target.height <= 0) return;
   item.image = picture_;
+  item.jpeg = jpeg_;
   item.opacity = opacity_;
   context.items.emplace_back(std::move(item));
 }

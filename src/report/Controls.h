@@ -376,7 +376,10 @@ class Image : public Control {
   void Render(RenderContext& context, PointF origin) const override;
 
  private:
+  bool Load(std::string bytes);
+
   std::shared_ptr<const QImage> picture_;
+  std::shared_ptr<const std::string> jpeg_;  // the file, when the picture is a JPEG
   bool center_ = false, scaled_ = false, stretch_ = false;
   double opacity_ = 1;
 };

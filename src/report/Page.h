@@ -45,12 +45,15 @@ struct RectItem {
   PenStyle style = PenStyle::Solid;
 };
 
-// The part `source` (image pixels) of a picture drawn into `target`.
+// The part `source` (image pixels) of a picture drawn into `target`. `jpeg`
+// holds the picture's JPEG file when it was read from one, for backends that
+// can take it as it is.
 struct ImageItem {
   RectF target;
   RectF source;
   std::shared_ptr<const QImage> image;
   double opacity = 1;
+  std::shared_ptr<const std::string> jpeg;
 };
 
 // One bar of a bar code (one or more adjacent dark modules).

@@ -1,6 +1,9 @@
 #include "report/PagePainter.h"
 
+#include <QFont>
+#include <QFontDatabase>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QImage>
 #include <QLineF>
 #include <QList>
@@ -13,16 +16,46 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 #include <variant>
 
-#include "report/SubUnitFont.h"
 #include "report/TextMetrics.h"
+#include "report/pdf/FontFace.h"
 
 namespace velmora::report {
 
 namespace {
 
 QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b, c.a); }
+
+// Qt's font for `face` at `pixelSize` sub-units, unhinted (the glyphs keep
+// their design advances), from the same file the layout measured: Qt's font
+// of that family and style when its database resolves it to that file (the
+// file is registered by LoadReportFontsIntoQt; Qt's PDF and print engines
+// can then embed it), else the file itself (drawn as outlines by those
+// engines). Made on first use and kept for the process.
+const QRawFont& RawFontFor(const pdf::FontFace& face, int pixelSize) {
+  // Never destroyed: Qt's font engines must not outlive the application object.
+  static auto* fonts = new std::map<std::pair<const pdf::FontFace*, int>, QRawFont>;
+  auto key = std::make_pair(&face, pixelSize);
+  auto it = fonts->find(key);
+  if (it != fonts->end()) return it->second;
+  QFont font(QString::fromStdString(face.FamilyName()));
+  font.setPixelSize(pixelSize);
+  const std::string& style = face.PostScriptName();
+  font.setBold(style.find("Bold") != std::string::npos);
+  font.setItalic(face.Italic());
+  font.setKerning(false);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  QRawFont raw = QRawFont::fromFont(font);
+  const std::string head = face.Table("head");
+  const QByteArray qtHead = raw.isValid() ? raw.fontTable("head") : QByteArray();
+  if (qtHead.size() != static_cast<qsizetype>(head.size()) || qtHead.toStdString() != head)
+    raw = QRawFont(QString::fromStdString(face.Path()), pixelSize, QFont::PreferNoHinting);
+  return fonts->emplace(key, raw).first->second;
+}
 
 // The painter works in text sub-units throughout the page (every coordinate
 // times kTextSubUnits), so that text needs no change of transform: each one
@@ -54,34 +87,38 @@ class Replayer {
 
   void operator()(const TextItem& item) {
     if (item.text.empty()) return;
-    const SubUnitFont& font = SubUnitFontFor(item.font);
-    if (item.angle == 0 && !item.font.underline) {
-      if (batch_ != Batch::Text || textFont_ != &font || !(textColor_ == item.font.color)) {
+    const pdf::FontFace& face = pdf::FaceFor(item.font.name, item.font.bold, item.font.italic);
+    const int pixelSize = pdf::SubUnitPixelSize(item.font.size);
+    const QRawFont& raw = RawFontFor(face, pixelSize);
+    shaped_.clear();
+    face.Shape(item.text, pixelSize, shaped_);
+    QPointF origin = TextOrigin(item.x, item.y);
+    if (item.angle == 0) {
+      if (batch_ != Batch::Text || textFont_ != &raw || !(textColor_ == item.font.color)) {
         Flush();
         batch_ = Batch::Text;
-        textFont_ = &font;
+        textFont_ = &raw;
         textColor_ = item.font.color;
       }
-      if (font.AppendPlainGlyphs(item.text, TextOrigin(item.x, item.y), glyphs_, positions_)) return;
+      double width = AppendGlyphs(origin, glyphs_, positions_);
+      if (item.font.underline) {
+        Flush();
+        Underline(face, pixelSize, item.font.color, origin, width);
+      }
+      return;
     }
     Flush();
-    UseTextPen(item.font.color);
-    QPointF origin = TextOrigin(item.x, item.y);
-    if (item.angle) {
-      p_.save();
-      p_.translate(origin);
-      p_.rotate(-item.angle);  // counterclockwise on the page
-      origin = QPointF(0, 0);
-    }
+    p_.save();
+    p_.translate(origin);
+    p_.rotate(-item.angle);  // counterclockwise on the page
     QList<quint32> glyphs;
     QList<QPointF> positions;
-    if (!item.font.underline && font.AppendPlainGlyphs(item.text, origin, glyphs, positions)) {
-      DrawGlyphs(font, glyphs, positions);
-    } else {
-      p_.setFont(font.QtFont());
-      p_.drawText(origin, QString::fromStdString(item.text));
-    }
-    if (item.angle) p_.restore();
+    double width = AppendGlyphs(QPointF(0, 0), glyphs, positions);
+    UseTextPen(item.font.color);
+    DrawGlyphs(raw, glyphs, positions);
+    if (item.font.underline) Underline(face, pixelSize, item.font.color, QPointF(0, 0), width);
+    p_.restore();
+    penKnown_ = brushKnown_ = false;  // restored by the painter
   }
 
   void operator()(const LineItem& item) {
@@ -207,9 +244,32 @@ class Replayer {
     brushKnown_ = true;
   }
 
-  void DrawGlyphs(const SubUnitFont& font, const QList<quint32>& glyphs, const QList<QPointF>& positions) {
+  // Appends the glyphs of shaped_ placed from `origin` (sub-units, on the
+  // baseline); returns their width in sub-units.
+  double AppendGlyphs(QPointF origin, QList<quint32>& glyphs, QList<QPointF>& positions) const {
+    std::int64_t x = 0;  // 1/64 sub-unit, summed apart from the origin
+    for (const pdf::ShapedGlyph& g : shaped_) {
+      glyphs.append(g.glyph);
+      positions.append(QPointF(origin.x() + static_cast<double>(x) / 64.0, origin.y()));
+      x += g.advance64;
+    }
+    return static_cast<double>(x) / 64.0;
+  }
+
+  // The underline of a run `width` sub-units long from `origin`: the face's
+  // own position and thickness, as the PDF writer draws it.
+  void Underline(const pdf::FontFace& face, int pixelSize, Color color, QPointF origin, double width) {
+    const double scale = static_cast<double>(pixelSize) / face.UnitsPerEm();
+    const double thick = std::max(1.0, face.UnderlineThickness() * scale);
+    const double offset = -face.UnderlinePosition() * scale;
+    UseNoPen();
+    UseBrush(color);
+    p_.drawRect(QRectF(origin.x(), origin.y() + offset - thick / 2, width, thick));
+  }
+
+  void DrawGlyphs(const QRawFont& font, const QList<quint32>& glyphs, const QList<QPointF>& positions) {
     QGlyphRun run;
-    run.setRawFont(font.RawFont());
+    run.setRawFont(font);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
     p_.drawGlyphRun(QPointF(0, 0), run);
@@ -222,7 +282,8 @@ class Replayer {
   Color brush_;
 
   Batch batch_ = Batch::None;
-  const SubUnitFont* textFont_ = nullptr;
+  const QRawFont* textFont_ = nullptr;
+  std::vector<pdf::ShapedGlyph> shaped_;
   Color textColor_;
   QList<quint32> glyphs_;
   QList<QPointF> positions_;
@@ -238,6 +299,15 @@ bool IsA4Sheet(SizeF mm) {
 }
 
 }  // namespace
+
+void LoadReportFontsIntoQt() {
+  for (const char* family : {"Arial", "Times New Roman", "Courier New"})
+    for (bool bold : {false, true})
+      for (bool italic : {false, true}) {
+        std::string path = pdf::FontFolder() + "/" + pdf::FontFileName(family, bold, italic);
+        QFontDatabase::addApplicationFont(QString::fromStdString(path));
+      }
+}
 
 QPageLayout PageLayoutFor(const Page& page) {
   // A4 by name: a printer left to its default takes the locale's paper (Letter).

@@ -32,6 +32,12 @@ PrintPlacement PlaceInPrintableArea(const Page& page, const RectF& printable);
 // page's paper already set.
 void PaintPageOnPrinter(const Page& page, QPainter& painter, QPrinter& printer);
 
+// Makes the font files that reports are measured with known to Qt's font
+// database (the families "Liberation Sans", "Liberation Serif" and
+// "Liberation Mono"), for anything drawn with a QFont. Pages themselves are
+// drawn straight from the same files. Missing files are skipped.
+void LoadReportFontsIntoQt();
+
 // The paper of `page` for a printer or PDF writer: its size (A4 by name when
 // it is A4) and orientation, no margins.
 QPageLayout PageLayoutFor(const Page& page);

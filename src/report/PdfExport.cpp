@@ -1,21 +1,16 @@
 #include "report/PdfExport.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QDateTime>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QString>
+#include <QImage>
 
-#include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
-#include <iterator>
-#include <string_view>
+#include <map>
+#include <memory>
+#include <variant>
 
-#include "report/PagePainter.h"
-#include "report/TextMetrics.h"
+#include "report/pdf/PdfWriter.h"
 #include "util/VelArquivo.h"
 #include "util/VelExceptions.h"
 
@@ -23,165 +18,144 @@ namespace velmora::report {
 
 namespace {
 
-std::string XmlEscaped(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out.push_back(c);
+pdf::Rgba ToRgba(Color c) { return pdf::Rgba{c.r, c.g, c.b, c.a}; }
+
+// The pixels of a picture as the writer takes them: its JPEG file when it
+// has one, else RGB rows with an alpha plane when any pixel is translucent.
+std::unique_ptr<pdf::Picture> PictureOf(const ImageItem& item) {
+  auto picture = std::make_unique<pdf::Picture>();
+  const QImage& image = *item.image;
+  picture->width = image.width();
+  picture->height = image.height();
+  int w = 0, h = 0, components = 0;
+  if (item.jpeg && pdf::JpegInfo(*item.jpeg, w, h, components) && w == image.width() && h == image.height()) {
+    picture->jpeg = *item.jpeg;
+    picture->components = components;
+    return picture;
+  }
+  const bool alpha = image.hasAlphaChannel();
+  QImage pixels = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+  const std::size_t width = static_cast<std::size_t>(pixels.width());
+  const std::size_t height = static_cast<std::size_t>(pixels.height());
+  picture->rgb.resize(width * height * 3);
+  if (alpha) picture->alpha.resize(width * height);
+  bool translucent = false;
+  for (std::size_t y = 0; y < height; ++y) {
+    const uchar* row = pixels.constScanLine(static_cast<int>(y));
+    std::uint8_t* rgb = picture->rgb.data() + y * width * 3;
+    if (!alpha) {
+      std::copy(row, row + width * 3, rgb);
+      continue;
+    }
+    std::uint8_t* a = picture->alpha.data() + y * width;
+    for (std::size_t x = 0; x < width; ++x) {
+      rgb[3 * x] = row[4 * x];
+      rgb[3 * x + 1] = row[4 * x + 1];
+      rgb[3 * x + 2] = row[4 * x + 2];
+      a[x] = row[4 * x + 3];
+      translucent |= a[x] != 255;
     }
   }
-  return out;
+  if (!translucent) picture->alpha.clear();
+  return picture;
 }
 
-QByteArray XmpMetadata(const DocumentInfo& info) {
-  std::string x =
-      "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
-      "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
-      " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
-      "  <rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
-      " xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n";
-  x += "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + XmlEscaped(info.title) +
-       "</rdf:li></rdf:Alt></dc:title>\n";
-  x += "   <dc:creator><rdf:Seq><rdf:li>" + XmlEscaped(info.author) + "</rdf:li></rdf:Seq></dc:creator>\n";
-  x += "   <dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + XmlEscaped(info.subject) +
-       "</rdf:li></rdf:Alt></dc:description>\n";
-  x += "   <pdf:Keywords>" + XmlEscaped(info.keywords) + "</pdf:Keywords>\n";
-  x += "   <pdf:Producer>" + XmlEscaped(info.producer) + "</pdf:Producer>\n";
-  x += "   <xmp:CreatorTool>" + XmlEscaped(info.creator) + "</xmp:CreatorTool>\n";
-  x += "  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
-  return QByteArray::fromStdString(x);
-}
-
-// A PDF text string: UTF-16BE with its byte order mark, in hexadecimal.
-std::string PdfTextString(const std::string& utf8) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string out = "<FEFF";
-  for (QChar ch : QString::fromStdString(utf8)) {
-    char16_t unit = ch.unicode();
-    for (int shift : {12, 8, 4, 0}) out.push_back(kHex[(unit >> shift) & 0xF]);
+// The writer's plain view of the pages: the same primitives without Qt
+// types. Texts are referred to, not copied; pictures are converted once per
+// document however many pages show them.
+class PlainPages {
+ public:
+  explicit PlainPages(const PreparedReport& prepared) {
+    pages.reserve(prepared.pages.size());
+    for (const Page& page : prepared.pages) {
+      pdf::Page& out = pages.emplace_back();
+      out.widthMm = page.sizeMm.width;
+      out.heightMm = page.sizeMm.height;
+      out.items.reserve(page.items.size());
+      for (const Primitive& item : page.items) std::visit([&](const auto& v) { Add(out, v); }, item);
+    }
   }
-  out.push_back('>');
-  return out;
-}
 
-// The `count` whitespace-separated whole numbers that follow `key` in
-// `text` (as one view, "12 0" for two), or an empty view when they are not there.
-std::string_view NumbersAfter(std::string_view text, std::string_view key, int count) {
-  std::size_t at = text.find(key);
-  if (at == std::string_view::npos) return {};
-  std::size_t i = at + key.size();
-  auto skipBlanks = [&] {
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  };
-  skipBlanks();
-  std::size_t start = i, end = i;
-  for (int n = 0; n < count; ++n) {
-    if (n > 0) skipBlanks();
-    std::size_t digits = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    if (i == digits) return {};
-    end = i;
+  std::vector<pdf::Page> pages;
+
+ private:
+  void Add(pdf::Page& out, const TextItem& t) {
+    if (t.text.empty()) return;
+    if (t.font.name != lastName_ || t.font.bold != lastBold_ || t.font.italic != lastItalic_ || !lastFace_) {
+      lastFace_ = &pdf::FaceFor(t.font.name, t.font.bold, t.font.italic);
+      lastName_ = t.font.name;
+      lastBold_ = t.font.bold;
+      lastItalic_ = t.font.italic;
+    }
+    // The origin lands where the painter puts it: on a 1/64 sub-unit grid.
+    auto snap = [](double v) { return std::round(v * 12 * 64) / (12 * 64); };
+    out.items.emplace_back(pdf::Text{snap(t.x), snap(t.y), t.angle, lastFace_, t.font.size, ToRgba(t.font.color),
+                                     t.font.underline, t.text});
   }
-  return text.substr(start, end - start);
+  void Add(pdf::Page& out, const LineItem& l) {
+    out.items.emplace_back(pdf::Line{l.from.x, l.from.y, l.to.x, l.to.y, l.width, ToRgba(l.color),
+                                     l.style == PenStyle::Dot});
+  }
+  void Add(pdf::Page& out, const RectItem& r) {
+    out.items.emplace_back(pdf::Box{r.rect.x, r.rect.y, r.rect.width, r.rect.height, r.filled, ToRgba(r.fill),
+                                    r.stroked, r.strokeWidth, ToRgba(r.stroke), r.style == PenStyle::Dot});
+  }
+  void Add(pdf::Page& out, const BarItem& b) {
+    out.items.emplace_back(pdf::Bar{b.rect.x, b.rect.y, b.rect.width, b.rect.height, ToRgba(b.color)});
+  }
+  void Add(pdf::Page& out, const ImageItem& i) {
+    if (!i.image || i.image->isNull()) return;
+    std::unique_ptr<pdf::Picture>& picture = pictures_[i.image.get()];
+    if (!picture) picture = PictureOf(i);
+    pdf::PictureItem item;
+    item.target[0] = i.target.x;
+    item.target[1] = i.target.y;
+    item.target[2] = i.target.width;
+    item.target[3] = i.target.height;
+    item.source[0] = i.source.x;
+    item.source[1] = i.source.y;
+    item.source[2] = i.source.width;
+    item.source[3] = i.source.height;
+    item.picture = picture.get();
+    item.opacity = i.opacity;
+    out.items.emplace_back(item);
+  }
+
+  std::map<const QImage*, std::unique_ptr<pdf::Picture>> pictures_;
+  const pdf::FontFace* lastFace_ = nullptr;
+  std::string lastName_;
+  bool lastBold_ = false, lastItalic_ = false;
+};
+
+std::string UtcNow() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char buffer[16];
+  std::strftime(buffer, sizeof buffer, "%Y%m%d%H%M%S", &utc);
+  return buffer;
 }
 
 }  // namespace
 
-std::string DocumentInfoUpdate(std::string_view pdf, const DocumentInfo& info) {
-  std::size_t startxref = pdf.rfind("startxref");
-  if (startxref == std::string_view::npos) return {};
-  std::size_t trailer = pdf.rfind("trailer", startxref);
-  if (trailer == std::string_view::npos) return {};
-  std::string_view trailerText = pdf.substr(trailer, startxref - trailer);
-  std::string_view size = NumbersAfter(trailerText, "/Size", 1);
-  std::string_view root = NumbersAfter(trailerText, "/Root", 2);
-  std::string_view prev = NumbersAfter(pdf.substr(startxref), "startxref", 1);
-  if (size.empty() || root.empty() || prev.empty()) return {};
-  long object = std::stol(std::string(size));
-
-  std::string dict = "<<";
-  auto entry = [&](const char* key, const std::string& value) {
-    if (!value.empty()) dict += std::string(" /") + key + " " + PdfTextString(value);
-  };
-  entry("Title", info.title);
-  entry("Author", info.author);
-  entry("Subject", info.subject);
-  entry("Keywords", info.keywords);
-  entry("Creator", info.creator);
-  entry("Producer", info.producer);
-  dict += " /CreationDate (D:" +
-          QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmss").toStdString() + "Z) >>";
-
-  std::string update = "\n";
-  std::size_t objectOffset = pdf.size() + update.size();
-  update += std::to_string(object) + " 0 obj\n" + dict + "\nendobj\n";
-  std::size_t xrefOffset = pdf.size() + update.size();
-  char entryLine[32];
-  std::snprintf(entryLine, sizeof entryLine, "%010zu 00000 n \n", objectOffset);
-  update += "xref\n" + std::to_string(object) + " 1\n" + entryLine;
-  update += "trailer\n<< /Size " + std::to_string(object + 1) + " /Root " + std::string(root) +
-            " R /Info " + std::to_string(object) + " 0 R /Prev " + std::string(prev) + " >>\n";
-  update += "startxref\n" + std::to_string(xrefOffset) + "\n%%EOF\n";
-  return update;
+std::string PdfBytes(const PreparedReport& pages, const DocumentInfo& info, const ProgressFn& progress) {
+  PlainPages plain(pages);
+  pdf::Info pdfInfo{info.title, info.subject, info.author, info.keywords, info.creator, info.producer, UtcNow()};
+  const int total = static_cast<int>(plain.pages.size());
+  std::function<void(int)> pageDone;
+  if (progress) pageDone = [&](int i) { progress(i + 1, total); };
+  return pdf::WritePdf(plain.pages, pdfInfo, pageDone);
 }
 
-bool WriteDocumentInfo(const std::string& fileName, const DocumentInfo& info) {
-  std::string pdf;
-  {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return false;
-    pdf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  std::string update = DocumentInfoUpdate(pdf, info);
-  if (update.empty()) return false;
-  std::ofstream out(fileName, std::ios::binary | std::ios::app);
-  if (!out) return false;
-  out << update;
-  return static_cast<bool>(out);
+void WritePdfFile(const std::string& fileName, std::string_view bytes) {
+  // One step that never leaves a cut file in place of an older good one.
+  if (const std::string erro = GravarArquivoAtomico(fileName, bytes); !erro.empty())
+    throw EFileError("Erro ao gerar PDF. Não foi possível gravar o arquivo " + fileName + ": " + erro);
 }
 
 bool PdfExport::Write(const PreparedReport& pages) const {
   if (pages.pages.empty()) return false;
-  const std::string failure = "Erro ao gerar PDF. Não foi possível gravar o arquivo " + fileName;
-  // The whole document is made in memory first; the file is then written in
-  // one step that never leaves a cut file in place of an older good one.
-  QByteArray bytes;
-  {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    // One device unit per text sub-unit: the page painter then draws with
-    // the identity transform, the cheapest state for Qt's PDF engine.
-    writer.setResolution(static_cast<int>(kUnitsPerInch * kTextSubUnits));
-    writer.setTitle(QString::fromStdString(info.title));
-    writer.setCreator(QString::fromStdString(info.creator));
-    writer.setDocumentXmpMetadata(XmpMetadata(info));
-    writer.setPageLayout(PageLayoutFor(pages.pages.front()));
-    QPainter painter;
-    if (!painter.begin(&writer)) throw EFileError(failure);
-    int total = pages.PageCount();
-    ProgressFn progress = showProgress ? Hooks().progress : ProgressFn{};
-    for (int i = 0; i < total; ++i) {
-      const Page& page = pages.pages[static_cast<std::size_t>(i)];
-      if (i > 0) {
-        writer.setPageLayout(PageLayoutFor(page));
-        writer.newPage();
-      }
-      PaintPage(page, painter, writer.resolution() / kUnitsPerInch);
-      if (progress) progress(i + 1, total);
-    }
-    if (!painter.end()) throw EFileError(failure);
-  }
-  std::string pdf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  // Without the update the file keeps Qt's title and creator only.
-  pdf += DocumentInfoUpdate(pdf, info);
-  if (const std::string erro = GravarArquivoAtomico(fileName, pdf); !erro.empty())
-    throw EFileError(failure + ": " + erro);
+  WritePdfFile(fileName, PdfBytes(pages, info, showProgress ? Hooks().progress : ProgressFn{}));
   return true;
 }
 

@@ -20,6 +20,16 @@ struct DocumentInfo {
   std::string producer = kEngineBanner;
 };
 
+// The PDF file of `pages` in memory: one PDF page per page at its own paper
+// size, 1 report unit = 1/96 inch, fonts embedded as subsets, the document
+// information in the Info dictionary and the XMP metadata. `progress` (when
+// set) is called after each page. Needs no Qt application.
+std::string PdfBytes(const PreparedReport& pages, const DocumentInfo& info, const ProgressFn& progress = {});
+
+// Writes `bytes` to the file `fileName` in one go. Throws velmora::EFileError
+// with the export's message when the file cannot be written.
+void WritePdfFile(const std::string& fileName, std::string_view bytes);
+
 class PdfExport {
  public:
   std::string fileName;
@@ -27,11 +37,9 @@ class PdfExport {
   DocumentInfo info;
   std::string displayName = "Documento PDF";
 
-  // Writes the pages to `fileName`, one PDF page per page at its own paper
-  // size, 1 report unit = 1/96 inch, fonts embedded. The document
-  // information goes into the file's Info dictionary and its XMP metadata.
-  // Returns false, writing nothing, when there are no pages. Throws
-  // velmora::EFileError when the file cannot be written.
+  // Writes the pages to `fileName` (see PdfBytes). Returns false, writing
+  // nothing, when there are no pages. Throws velmora::EFileError when the
+  // file cannot be written.
   bool Write(const PreparedReport& pages) const;
 
   // Prepares the report's job and writes it. A generation error is shown
@@ -39,19 +47,5 @@ class PdfExport {
   // the same.
   bool ExportReport(Report& report) const;
 };
-
-// The incremental update that gives the PDF `pdf` (as Qt writes it) an Info
-// dictionary holding every field of `info`: a new Info object, an xref
-// section and a trailer pointing back to the previous one, to be appended to
-// the file. Empty when `pdf` has no classic trailer.
-std::string DocumentInfoUpdate(std::string_view pdf, const DocumentInfo& info);
-
-// Replaces the Info dictionary of a PDF written by Qt (which sets only title,
-// creator and its own producer) with one holding every field of `info`, by
-// appending an incremental update (a new Info object, an xref section and a
-// trailer pointing back to the previous one), the standard way of amending
-// a PDF without rewriting it. False, with the file untouched, when the file
-// cannot be read or has no classic trailer.
-bool WriteDocumentInfo(const std::string& fileName, const DocumentInfo& info);
 
 }  // namespace velmora::report

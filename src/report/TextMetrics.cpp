@@ -1,13 +1,9 @@
 #include "report/TextMetrics.h"
 
-#include <QFont>
-#include <QFontDatabase>
-#include <QString>
-
 #include <cmath>
 #include <unordered_map>
 
-#include "report/SubUnitFont.h"
+#include "report/pdf/FontFace.h"
 
 namespace velmora::report {
 
@@ -47,20 +43,6 @@ std::pair<std::string, double> CutWord(const TextMetrics& metrics, const Font& f
     i += len;
   }
   return {line, lineWidth};
-}
-
-const QString& SubstituteFamily(const std::string& name) {
-  static std::unordered_map<std::string, QString> cache;
-  auto it = cache.find(name);
-  if (it != cache.end()) return it->second;
-  QString family = QString::fromStdString(name);
-  if (!QFontDatabase::hasFamily(family)) {
-    // Metric-compatible stand-ins: same advance widths as the originals.
-    if (name == "Arial") family = QStringLiteral("Liberation Sans");
-    else if (name == "Times New Roman") family = QStringLiteral("Liberation Serif");
-    else if (name == "Courier New") family = QStringLiteral("Liberation Mono");
-  }
-  return cache.emplace(name, family).first->second;
 }
 
 }  // namespace
@@ -191,39 +173,37 @@ std::vector<std::string> WrapText(const TextMetrics& metrics, const Font& font,
   return lines;
 }
 
-QFont MakeSubUnitFont(const Font& font) {
-  QFont f(SubstituteFamily(font.name));
-  // Points to report units is 4/3; twelve sub-units per unit: 16 per point.
-  f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * 16.0))));
-  f.setBold(font.bold);
-  f.setItalic(font.italic);
-  f.setUnderline(font.underline);
-  f.setKerning(false);
-  f.setHintingPreference(QFont::PreferNoHinting);
-  return f;
+namespace {
+
+const pdf::FontFace& FaceOf(const Font& font) {
+  // Layout asks for the same font many times in a row.
+  static const pdf::FontFace* last = nullptr;
+  static Font lastFont;
+  if (last && lastFont.bold == font.bold && lastFont.italic == font.italic && lastFont.name == font.name)
+    return *last;
+  last = &pdf::FaceFor(font.name, font.bold, font.italic);
+  lastFont = font;
+  return *last;
 }
 
-double QtTextMetrics::Advance(const Font& font, std::string_view text) const {
+}  // namespace
+
+double FontFileTextMetrics::Advance(const Font& font, std::string_view text) const {
   if (text.empty()) return 0;
-  const SubUnitFont& f = SubUnitFontFor(font);
-  double advance = 0;
-  if (!f.PlainAdvance(text, advance)) {
-    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    advance = f.Metrics().horizontalAdvance(s);
-  }
-  return advance / kTextSubUnits;
+  return static_cast<double>(FaceOf(font).Advance64(text, pdf::SubUnitPixelSize(font.size))) / 64.0 /
+         kTextSubUnits;
 }
 
-double QtTextMetrics::Ascent(const Font& font) const {
-  return SubUnitFontFor(font).Metrics().ascent() / kTextSubUnits;
+double FontFileTextMetrics::Ascent(const Font& font) const {
+  return FaceOf(font).Ascent(pdf::SubUnitPixelSize(font.size)) / kTextSubUnits;
 }
 
-double QtTextMetrics::Descent(const Font& font) const {
-  return SubUnitFontFor(font).Metrics().descent() / kTextSubUnits;
+double FontFileTextMetrics::Descent(const Font& font) const {
+  return FaceOf(font).Descent(pdf::SubUnitPixelSize(font.size)) / kTextSubUnits;
 }
 
 std::shared_ptr<const TextMetrics> DefaultTextMetrics() {
-  static const std::shared_ptr<const TextMetrics> metrics = std::make_shared<QtTextMetrics>();
+  static const std::shared_ptr<const TextMetrics> metrics = std::make_shared<FontFileTextMetrics>();
   return metrics;
 }
 

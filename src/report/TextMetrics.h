@@ -1,7 +1,7 @@
 // Text measuring, kept apart from drawing: layout asks only for advances,
-// ascent and descent, and wraps lines with them. The Qt implementation
-// measures in a space twelve times finer than report units, so that widths
-// match the fonts' design widths instead of Qt's whole-pixel font sizes.
+// ascent and descent, and wraps lines with them. The font files are measured
+// in a space twelve times finer than report units (whole pixel sizes there),
+// so that widths match the fonts' design widths.
 #pragma once
 
 #include <memory>
@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "report/ReportTypes.h"
-
-class QFont;
 
 namespace velmora::report {
 
@@ -70,10 +68,10 @@ struct FittedLine {
 // leaves the line as it is.
 FittedLine FitLine(const TextMetrics& metrics, const Font& font, std::string_view text, double width);
 
-// Measures with Qt fonts: pixel size round(points * 16) in a space of 1/12
-// report unit, kerning and hinting off (the fonts are shared with the page
-// painter: see SubUnitFont.h). Needs a QGuiApplication.
-class QtTextMetrics : public TextMetrics {
+// Measures from the pinned font files (see report/pdf/FontFace.h), the
+// files the PDF writer embeds and the page painter draws with; needs no Qt
+// application. Throws velmora::pdf::FontFileError when a file is missing.
+class FontFileTextMetrics : public TextMetrics {
  public:
   double Advance(const Font& font, std::string_view text) const override;
   double Ascent(const Font& font) const override;
@@ -83,10 +81,8 @@ class QtTextMetrics : public TextMetrics {
 // How many sub-units make one report unit in text measuring and drawing.
 inline constexpr double kTextSubUnits = 12.0;
 
-// The Qt font that measures and draws `font` in the sub-unit space.
-QFont MakeSubUnitFont(const Font& font);
-
-// The process-wide Qt metrics that reports use unless given others.
+// The process-wide metrics that reports use unless given others: those of
+// the font files.
 std::shared_ptr<const TextMetrics> DefaultTextMetrics();
 
 }  // namespace velmora::report

@@ -2,6 +2,8 @@
 // files the window opens.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QStringList>
 #include <sstream>
@@ -71,6 +73,30 @@ TEST(CommandLine, HelpAndErrorsOfTheProgramAreInPortuguese) {
     EXPECT_EQ(programa.exitCode(), c.status) << saida.toStdString();
     EXPECT_TRUE(saida.contains(QString::fromUtf8(c.esperado))) << saida.toStdString();
   }
+}
+
+// --list and --pdf run without the GUI stack: a platform that does not
+// exist would stop a GUI application at start-up, and Qt's plugin log shows
+// no platform or print-support plugin (the printer system) being looked for.
+TEST(CommandLine, BatchModesStartNoGuiStackAndAskNoPrinter) {
+  const QString nota = QStringLiteral(VELMORA_SOURCE_DIR "/src/app/Docs/35240327415608000133550010000012341482135792-nfe.xml");
+  const QString pasta = QDir::temp().filePath(QStringLiteral("velmora-sem-gui-%1").arg(QCoreApplication::applicationPid()));
+  for (const QStringList& argumentos : {QStringList{"--list", nota}, QStringList{"--pdf", pasta, nota}}) {
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("QT_QPA_PLATFORM", "plataforma-inexistente");
+    ambiente.insert("QT_DEBUG_PLUGINS", "1");
+    programa.setProcessEnvironment(ambiente);
+    programa.start(QStringLiteral(VELMORA_EXE), argumentos);
+    ASSERT_TRUE(programa.waitForFinished(30000));
+    const QString saida = QString::fromUtf8(programa.readAllStandardOutput());
+    const QString erros = QString::fromUtf8(programa.readAllStandardError());
+    EXPECT_EQ(programa.exitCode(), 0) << erros.toStdString();
+    EXPECT_TRUE(saida.contains("35240327415608000133550010000012341482135792")) << saida.toStdString();
+    EXPECT_FALSE(erros.contains("/platforms")) << erros.toStdString();
+    EXPECT_FALSE(erros.contains("/printsupport")) << erros.toStdString();
+  }
+  QDir(pasta).removeRecursively();
 }
 
 TEST(CommandLine, FilesForTheWindow) {

@@ -403,11 +403,14 @@ TEST(DANFeTools, AjustarReportAndMargem) {
   }
 
   // Copies: 0 leaves the printer's count as it is.
+  // The report's own settings leave the shared printer alone.
   d.SetNumCopias(3);
   TDFeReportTools::AjustarReport(r, d);
+  EXPECT_EQ(impressora.Copies(), copiasAntes);
+  TDFeReportTools::AjustarImpressora(d);
   EXPECT_EQ(impressora.Copies(), 3);
   d.SetNumCopias(0);
-  TDFeReportTools::AjustarReport(r, d);
+  TDFeReportTools::AjustarImpressora(d);
   EXPECT_EQ(impressora.Copies(), 3);
   impressora.SetCopies(copiasAntes);
 

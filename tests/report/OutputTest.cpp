@@ -4,14 +4,21 @@
 // pdfinfo / pdftoppm or zbarimg skip with a message when those are absent.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "ReportTestSupport.h"
+#include "report/PagePainter.h"
 #include "report/PdfExport.h"
+#include "report/TextMetrics.h"
 #include "report/Printer.h"
 #include "report/Report.h"
 #include "util/VelExceptions.h"
@@ -83,26 +90,6 @@ TEST_F(Output, BarCodeInThePdfScansAt300Dpi) {
   EXPECT_EQ(decoded, std::string(testing::kSampleKey) + "\n");
 }
 
-// The update reads the size, root and last xref offset from the trailer
-// whatever the spacing, and refuses a file without a classic trailer.
-TEST(DocumentInfo, UpdateFollowsTheTrailerItAmends) {
-  DocumentInfo info;
-  info.title = "Ação";
-  const std::string pdf = "%PDF-1.4\n1 0 obj\n<< >>\nendobj\ntrailer\n<<\n/Size  12\n/Root 7\n 0 R\n>>\n"
-                          "startxref\r\n4711\n%%EOF\n";
-  std::string update = DocumentInfoUpdate(pdf, info);
-  EXPECT_EQ(update.find("\n12 0 obj\n<< /Title <FEFF004100E700E3006F> /Author "), 0u) << update;
-  char xref[48];  // the new object starts right after the newline that opens the update
-  std::snprintf(xref, sizeof xref, "xref\n12 1\n%010zu 00000 n \n", pdf.size() + 1);
-  EXPECT_NE(update.find(xref), std::string::npos) << update;
-  EXPECT_NE(update.find("trailer\n<< /Size 13 /Root 7\n 0 R /Info 12 0 R /Prev 4711 >>\n"), std::string::npos)
-      << update;
-  EXPECT_EQ(update.substr(update.size() - 6), "%%EOF\n");
-  for (const char* broken : {"%PDF-1.4\nxref stream only\nstartxref\n99\n%%EOF\n",
-                             "%PDF-1.4\ntrailer\n<< /Root 1 0 R >>\nstartxref\n99\n%%EOF\n", ""})
-    EXPECT_EQ(DocumentInfoUpdate(broken, info), "") << broken;
-}
-
 // Text drawn from the glyph table and text shaped by Qt both come back out
 // of the PDF (the fonts carry their character maps).
 TEST_F(Output, PdfTextCanBeExtracted) {
@@ -120,6 +107,83 @@ TEST_F(Output, PdfTextCanBeExtracted) {
                                "DESCRIÇÃO DO PRODUTO / SERVIÇO", "Produto de exemplo número 3",
                                "Preço € 5 — fim", "Documento emitido por Velmora"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// Grey levels of a page rendered by poppler at `dpi` (binary PGM).
+std::vector<unsigned char> GreyPixels(const std::string& pdf, const std::string& prefix, int dpi, int& width,
+                                      int& height) {
+  RunCommand("pdftoppm -gray -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile " + Quoted(pdf) + " " +
+             Quoted(prefix));
+  std::ifstream in(prefix + ".pgm", std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  in >> magic >> width >> height >> maxValue;
+  in.get();
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(std::max(0, width * height)));
+  in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  if (magic != "P5" || !in) pixels.clear();
+  return pixels;
+}
+
+// Our writer's page and the one Qt's PDF engine paints from the same
+// primitives look the same at 150 dpi: text in several faces, turned and
+// underlined, lines, boxes, a translucent picture and a bar code. Glyph
+// edges may shift by a fraction of a pixel; a misplaced run, a wrong font
+// or a missing rule shows as whole pixels.
+TEST_F(Output, PageLooksAsQtPaintsIt) {
+  if (!HasTool("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) not installed: pages not rendered";
+  Report report("Amostra");
+  testing::BuildSampleReport(report, 30);
+  Band& head = *report.Find<Band>("head");
+  AngleLabel& turned = head.Add<AngleLabel>("turned");
+  turned.SetBounds(300, 2, 14, 64);
+  turned.SetAngle(90);
+  turned.SetText("CANHOTO");
+  Label& underlined = head.Add<Label>("underlined");
+  underlined.SetBounds(100, 48, 200, 12);
+  Font font{"Times New Roman", 9, true, true, true};
+  underlined.SetFont(font);
+  underlined.SetText("Sublinhado – € ª º");
+  Image& picture = head.Add<Image>("picture");
+  picture.SetBounds(230, 4, 60, 40);
+  picture.SetStretch(true);
+  picture.SetOpacity(0.6);
+  QImage pixels(6, 4, QImage::Format_ARGB32);
+  pixels.fill(QColor(20, 90, 160, 200));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  pixels.save(&buffer, "PNG");
+  ASSERT_TRUE(picture.LoadFromData(std::string_view(png.constData(), static_cast<std::size_t>(png.size()))));
+  const PreparedReport& pages = report.Prepare();
+
+  PdfExport ours;
+  ours.fileName = PathOf("nosso.pdf");
+  ASSERT_TRUE(ours.Write(pages));
+  const std::string qtFile = PathOf("qt.pdf");
+  {
+    QPdfWriter writer(QString::fromStdString(qtFile));
+    // As Qt's writer was used for PDF files: a fine device, so that no
+    // glyph outline is fitted to a coarse grid.
+    writer.setResolution(static_cast<int>(kUnitsPerInch * kTextSubUnits));
+    writer.setPageLayout(PageLayoutFor(pages.pages.front()));
+    QPainter painter(&writer);
+    PaintPage(pages.pages.front(), painter, kTextSubUnits);
+  }
+  int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+  std::vector<unsigned char> a = GreyPixels(ours.fileName, PathOf("nosso"), 150, w1, h1);
+  std::vector<unsigned char> b = GreyPixels(qtFile, PathOf("qt"), 150, w2, h2);
+  ASSERT_FALSE(a.empty());
+  ASSERT_EQ(w1, w2);
+  ASSERT_EQ(h1, h2);
+  std::size_t differing = 0, inked = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    differing += std::abs(a[i] - b[i]) > 64 ? 1 : 0;
+    inked += b[i] < 128 ? 1 : 0;
+  }
+  EXPECT_GT(inked, a.size() / 100);  // the page has something on it
+  EXPECT_LT(static_cast<double>(differing) / static_cast<double>(a.size()), 0.005)
+      << differing << " of " << a.size() << " pixels differ";
 }
 
 TEST_F(Output, PdfThatCannotBeWrittenRaises) {

@@ -3,6 +3,7 @@
 // gives (each primitive on its own, text through QPainter::drawText).
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -15,11 +16,26 @@
 #include "report/Page.h"
 #include "report/PagePainter.h"
 #include "report/TextMetrics.h"
+#include "report/pdf/FontFace.h"
 
 namespace velmora::report {
 namespace {
 
 QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b, c.a); }
+
+// Qt's font of the family and style of the file that draws `font`, at its
+// sub-unit pixel size, unhinted and without kerning.
+QFont SubUnitQFont(const Font& font) {
+  const pdf::FontFace& face = pdf::FaceFor(font.name, font.bold, font.italic);
+  QFont f(QString::fromStdString(face.FamilyName()));
+  f.setPixelSize(pdf::SubUnitPixelSize(font.size));
+  f.setBold(font.bold);
+  f.setItalic(font.italic);
+  f.setUnderline(font.underline);
+  f.setKerning(false);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
+}
 
 QPen PenOf(Color color, double width, PenStyle style) {
   return QPen(ToQColor(color), width, style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap,
@@ -36,7 +52,7 @@ struct ReferencePainter {
     p.translate(item.x, item.y);
     p.rotate(-item.angle);
     p.scale(1 / kTextSubUnits, 1 / kTextSubUnits);
-    p.setFont(MakeSubUnitFont(item.font));
+    p.setFont(SubUnitQFont(item.font));
     p.setPen(ToQColor(item.font.color));
     p.drawText(QPointF(0, 0), QString::fromStdString(item.text));
     p.restore();

@@ -1,9 +1,13 @@
-// Text measuring: Qt measures at the fonts' design widths (not at Qt's
-// whole-pixel font sizes), and lines wrap at blanks.
+// Text measuring: the font files measure at the fonts' design widths (not
+// at whole-pixel font sizes), as Qt reads the same files; lines wrap at blanks.
 #include <gtest/gtest.h>
 
 #include "ReportTestSupport.h"
 #include "report/TextMetrics.h"
+#include "report/pdf/FontFace.h"
+
+#include <QRawFont>
+#include <QString>
 
 namespace velmora::report {
 namespace {
@@ -11,7 +15,7 @@ namespace {
 // Expected widths from the fonts' advance tables (units per em 2048; the
 // metric-compatible Liberation fonts share the originals' advances): em in
 // report units = points * 4 / 3.
-TEST(TextMetrics, QtWidthsMatchTheFontsDesignWidths) {
+TEST(TextMetrics, WidthsMatchTheFontsDesignWidths) {
   struct Case {
     const char* name;
     bool bold;
@@ -26,7 +30,7 @@ TEST(TextMetrics, QtWidthsMatchTheFontsDesignWidths) {
       {"Times New Roman", false, 10, "ABC", 1479 + 1366 + 1366},
       {"Courier New", false, 9, "ABC", 1229 * 3},
   };
-  QtTextMetrics metrics;
+  FontFileTextMetrics metrics;
   for (const Case& c : cases) {
     Font font{c.name, c.points, c.bold};
     double em = c.points * 4 / 3;
@@ -36,6 +40,40 @@ TEST(TextMetrics, QtWidthsMatchTheFontsDesignWidths) {
   EXPECT_NEAR(metrics.Ascent(arial), 1854.0 / 2048 * 40 / 3, 0.01);
   EXPECT_NEAR(metrics.Descent(arial), 434.0 / 2048 * 40 / 3, 0.01);
   EXPECT_EQ(metrics.Advance(arial, ""), 0);
+}
+
+// The font files' metrics are those FreeType gives Qt for the same file,
+// unhinted: every printable character of the Latin blocks in every face at
+// the sizes reports use, and each face's ascent and descent. Layout widths
+// therefore stay what Qt measured, and the painter's glyphs land where the
+// layout put them.
+TEST(TextMetrics, FontFilesMeasureAsQtDoesFromTheSameFile) {
+  FontFileTextMetrics metrics;
+  int compared = 0;
+  for (const char* family : {"Arial", "Times New Roman", "Courier New"})
+    for (int style = 0; style < 4; ++style) {
+      const bool bold = style & 1, italic = style & 2;
+      const pdf::FontFace& face = pdf::FaceFor(family, bold, italic);
+      for (double points : {5.0, 6.0, 6.5, 7.0, 8.0, 9.0, 10.0, 12.0, 14.0, 18.0}) {
+        const int pixels = pdf::SubUnitPixelSize(points);
+        QRawFont raw(QString::fromStdString(face.Path()), pixels, QFont::PreferNoHinting);
+        ASSERT_TRUE(raw.isValid()) << face.Path();
+        const Font font{family, points, bold, italic};
+        EXPECT_DOUBLE_EQ(metrics.Ascent(font) * kTextSubUnits, raw.ascent()) << face.Path() << " " << points;
+        EXPECT_DOUBLE_EQ(metrics.Descent(font) * kTextSubUnits, raw.descent()) << face.Path() << " " << points;
+        for (char32_t c = 0x20; c < 0x180; ++c) {
+          if (c == 0x7F || (c >= 0x80 && c <= 0xA0) || c == 0xAD) continue;
+          QString character = QString(QChar(static_cast<char16_t>(c)));
+          QList<quint32> glyphs = raw.glyphIndexesForString(character);
+          if (glyphs.size() != 1 || glyphs[0] == 0) continue;
+          const std::string utf8 = character.toStdString();
+          EXPECT_DOUBLE_EQ(metrics.Advance(font, utf8) * kTextSubUnits, raw.advancesForGlyphIndexes(glyphs)[0].x())
+              << face.Path() << " " << points << " U+" << std::hex << static_cast<unsigned>(c);
+          ++compared;
+        }
+      }
+    }
+  EXPECT_GT(compared, 12 * 10 * 300);
 }
 
 TEST(TextMetrics, SplitLinesAtEveryKindOfBreak) {

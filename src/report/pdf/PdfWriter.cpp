@@ -1,0 +1,838 @@
+#include "report/pdf/PdfWriter.h"
+
+#include <hb-subset.h>
+#include <hb.h>
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace velmora::pdf {
+
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+constexpr double kSubUnits = 12.0;  // sub-units per report unit (pixel sizes are in sub-units)
+
+// A number as PDF writes it: at most three decimals, no trailing zeros, no "-0".
+void AppendNum(std::string& out, double v) {
+  double r = std::round(v * 1000) / 1000;
+  if (r == 0) r = 0;  // no "-0"
+  char buffer[40];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, r, std::chars_format::fixed, 3);
+  if (ec != std::errc()) {
+    out += '0';
+    return;
+  }
+  char* p = end;
+  while (p > buffer && p[-1] == '0') --p;
+  if (p > buffer && p[-1] == '.') --p;
+  out.append(buffer, p);
+}
+
+void AppendInt(std::string& out, long long v) {
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  out.append(buffer, end);
+}
+
+void AppendHex4(std::string& out, unsigned v) {
+  static const char* const kHex = "0123456789ABCDEF";
+  for (int shift : {12, 8, 4, 0}) out += kHex[(v >> shift) & 0xF];
+}
+
+// The UTF-16 code units of UTF-8 `text`; malformed bytes become U+FFFD.
+std::vector<char16_t> Utf16(std::string_view text) {
+  std::vector<char16_t> out;
+  for (std::size_t i = 0; i < text.size();) {
+    auto b = static_cast<unsigned char>(text[i]);
+    char32_t c = 0xFFFD;
+    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > text.size()) {
+      len = 1;
+    } else {
+      c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+      for (std::size_t k = 1; k < len; ++k) {
+        auto n = static_cast<unsigned char>(text[i + k]);
+        if ((n & 0xC0) != 0x80) {
+          c = 0xFFFD;
+          len = k;
+          break;
+        }
+        c = (c << 6) | (n & 0x3F);
+      }
+    }
+    i += len;
+    if (c >= 0x10000 && c <= 0x10FFFF) {
+      c -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(c > 0xFFFF ? 0xFFFD : c));
+    }
+  }
+  return out;
+}
+
+// A PDF text string: UTF-16BE with its byte order mark, in hexadecimal.
+std::string TextString(std::string_view utf8) {
+  std::string out = "<FEFF";
+  for (char16_t unit : Utf16(utf8)) AppendHex4(out, unit);
+  out += '>';
+  return out;
+}
+
+std::string XmlEscaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string XmpMetadata(const Info& info) {
+  std::string x =
+      "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+      "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+      " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+      "  <rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
+      " xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n";
+  x += "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + XmlEscaped(info.title) +
+       "</rdf:li></rdf:Alt></dc:title>\n";
+  x += "   <dc:creator><rdf:Seq><rdf:li>" + XmlEscaped(info.author) + "</rdf:li></rdf:Seq></dc:creator>\n";
+  x += "   <dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + XmlEscaped(info.subject) +
+       "</rdf:li></rdf:Alt></dc:description>\n";
+  x += "   <pdf:Keywords>" + XmlEscaped(info.keywords) + "</pdf:Keywords>\n";
+  x += "   <pdf:Producer>" + XmlEscaped(info.producer) + "</pdf:Producer>\n";
+  x += "   <xmp:CreatorTool>" + XmlEscaped(info.creator) + "</xmp:CreatorTool>\n";
+  x += "  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
+  return x;
+}
+
+struct HbFaceDeleter {
+  void operator()(hb_face_t* f) const { hb_face_destroy(f); }
+};
+
+// The glyphs one face shows in the document, and what they stand for.
+struct FontUse {
+  const FontFace* face = nullptr;
+  int index = 0;  // resource name /F<index>
+  std::vector<bool> used;  // by original glyph index
+  // By original glyph index: where the text of its first use lies in `texts`.
+  std::vector<std::uint32_t> textAt;
+  std::string texts;
+  std::string_view TextOf(std::uint32_t glyph) const {
+    std::uint32_t at = textAt[glyph];
+    std::uint32_t end = texts.find('\0', at);
+    return std::string_view(texts).substr(at, end - at);
+  }
+  std::vector<std::uint32_t> newGlyph;  // original -> subset glyph index
+  std::vector<std::uint32_t> oldGlyphs;  // subset -> original glyph index
+  std::string subset;  // the subset font file
+};
+
+class Writer {
+ public:
+  Writer(const std::vector<Page>& pages, const Info& info) : pages_(pages), info_(info) {}
+
+  std::string Write(const std::function<void(int)>& pageDone) {
+    for (const Page& page : pages_) Collect(page);
+    for (auto& use : fonts_) Subset(*use);
+
+    out_.reserve(64 * 1024 + pages_.size() * 16 * 1024);
+    out_ += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    const int pageCount = static_cast<int>(pages_.size());
+    nextObject_ = kFirstPageObject + 2 * pageCount;
+
+    Begin(kCatalog);
+    out_ += "<< /Type /Catalog /Pages 2 0 R /Metadata 5 0 R >>\n";
+    End();
+    Begin(kPages);
+    out_ += "<< /Type /Pages /Count ";
+    AppendInt(out_, pageCount);
+    out_ += " /Kids [";
+    for (int i = 0; i < pageCount; ++i) {
+      if (i) out_ += ' ';
+      AppendInt(out_, kFirstPageObject + 2 * i);
+      out_ += " 0 R";
+    }
+    out_ += "] >>\n";
+    End();
+
+    std::vector<int> pictureObjects;
+    for (int i = 0; i < pageCount; ++i) {
+      WritePage(pages_[static_cast<std::size_t>(i)], kFirstPageObject + 2 * i);
+      if (pageDone) pageDone(i);
+    }
+    for (const Picture* picture : pictures_) pictureObjects.push_back(WritePicture(*picture));
+    std::vector<int> fontObjects;
+    for (auto& use : fonts_) fontObjects.push_back(WriteFont(*use));
+
+    Begin(kResources);
+    out_ += "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
+    if (!fonts_.empty()) {
+      out_ += " /Font <<";
+      for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        out_ += " /F";
+        AppendInt(out_, fonts_[i]->index);
+        out_ += ' ';
+        AppendInt(out_, fontObjects[i]);
+        out_ += " 0 R";
+      }
+      out_ += " >>";
+    }
+    if (!pictures_.empty()) {
+      out_ += " /XObject <<";
+      for (std::size_t i = 0; i < pictures_.size(); ++i) {
+        out_ += " /Im";
+        AppendInt(out_, static_cast<long long>(i));
+        out_ += ' ';
+        AppendInt(out_, pictureObjects[i]);
+        out_ += " 0 R";
+      }
+      out_ += " >>";
+    }
+    if (!alphas_.empty()) {
+      out_ += " /ExtGState <<";
+      for (int a : alphas_) {
+        out_ += " /GA";
+        AppendInt(out_, a);
+        out_ += " << /ca ";
+        AppendNum(out_, a / 255.0);
+        out_ += " /CA ";
+        AppendNum(out_, a / 255.0);
+        out_ += " >>";
+      }
+      out_ += " >>";
+    }
+    out_ += " >>\n";
+    End();
+
+    Begin(kInfo);
+    out_ += "<<";
+    auto entry = [&](const char* key, const std::string& value) {
+      if (value.empty()) return;
+      out_ += " /";
+      out_ += key;
+      out_ += ' ';
+      out_ += TextString(value);
+    };
+    entry("Title", info_.title);
+    entry("Author", info_.author);
+    entry("Subject", info_.subject);
+    entry("Keywords", info_.keywords);
+    entry("Creator", info_.creator);
+    entry("Producer", info_.producer);
+    if (!info_.creationDate.empty()) out_ += " /CreationDate (D:" + info_.creationDate + "Z)";
+    out_ += " >>\n";
+    End();
+
+    std::string xmp = XmpMetadata(info_);
+    Begin(kMetadata);
+    out_ += "<< /Type /Metadata /Subtype /XML /Length ";
+    AppendInt(out_, static_cast<long long>(xmp.size()));
+    out_ += " >>\nstream\n" + xmp + "\nendstream\n";
+    End();
+
+    const std::size_t xref = out_.size();
+    const int size = nextObject_;
+    out_ += "xref\n0 ";
+    AppendInt(out_, size);
+    out_ += "\n0000000000 65535 f \n";
+    offsets_.resize(static_cast<std::size_t>(size), 0);
+    for (int i = 1; i < size; ++i) {
+      char line[24];
+      std::snprintf(line, sizeof line, "%010zu 00000 n \n", offsets_[static_cast<std::size_t>(i)]);
+      out_ += line;
+    }
+    out_ += "trailer\n<< /Size ";
+    AppendInt(out_, size);
+    out_ += " /Root 1 0 R /Info 4 0 R >>\nstartxref\n";
+    AppendInt(out_, static_cast<long long>(xref));
+    out_ += "\n%%EOF\n";
+    return std::move(out_);
+  }
+
+ private:
+  static constexpr int kCatalog = 1, kPages = 2, kResources = 3, kInfo = 4, kMetadata = 5;
+  static constexpr int kFirstPageObject = 6;
+
+  void Begin(int object) {
+    if (offsets_.size() <= static_cast<std::size_t>(object)) offsets_.resize(static_cast<std::size_t>(object) + 1, 0);
+    offsets_[static_cast<std::size_t>(object)] = out_.size();
+    AppendInt(out_, object);
+    out_ += " 0 obj\n";
+  }
+  void End() { out_ += "endobj\n"; }
+  int NewObject() { return nextObject_++; }
+
+  // A stream object of `data`, compressed when `compress`; `extra` goes into
+  // its dictionary.
+  void Stream(int object, std::string_view data, std::string_view extra, bool compress = true) {
+    std::string packed;
+    if (compress) packed = Deflate(data);
+    std::string_view body = compress ? std::string_view(packed) : data;
+    Begin(object);
+    out_ += "<< /Length ";
+    AppendInt(out_, static_cast<long long>(body.size()));
+    if (compress) out_ += " /Filter /FlateDecode";
+    if (!extra.empty()) {
+      out_ += ' ';
+      out_ += extra;
+    }
+    out_ += " >>\nstream\n";
+    out_ += body;
+    out_ += "\nendstream\n";
+    End();
+  }
+
+  FontUse& UseOf(const FontFace* face) {
+    for (auto& use : fonts_)
+      if (use->face == face) return *use;
+    auto use = std::make_unique<FontUse>();
+    use->face = face;
+    use->index = static_cast<int>(fonts_.size());
+    unsigned count = hb_face_get_glyph_count(face->HbFace());
+    use->used.assign(count, false);
+    use->textAt.assign(count, 0);
+    use->texts.assign(1, '\0');  // offset 0: no text
+    fonts_.push_back(std::move(use));
+    return *fonts_.back();
+  }
+
+  void Collect(const Page& page) {
+    for (const Item& item : page.items) {
+      if (const Text* text = std::get_if<Text>(&item)) {
+        if (!text->face || text->text.empty()) continue;
+        FontUse& use = UseOf(text->face);
+        glyphs_.clear();
+        text->face->Shape(text->text, SubUnitPixelSize(text->points), glyphs_);
+        for (const ShapedGlyph& g : glyphs_) {
+          if (g.glyph >= use.used.size()) continue;
+          if (!use.used[g.glyph]) {
+            use.used[g.glyph] = true;
+            if (!g.text.empty()) {
+              use.textAt[g.glyph] = static_cast<std::uint32_t>(use.texts.size());
+              use.texts.append(g.text);
+              use.texts.push_back('\0');
+            }
+          }
+        }
+      } else if (const PictureItem* picture = std::get_if<PictureItem>(&item)) {
+        if (picture->picture && std::find(pictures_.begin(), pictures_.end(), picture->picture) == pictures_.end())
+          pictures_.push_back(picture->picture);
+      }
+    }
+  }
+
+  void Subset(FontUse& use) {
+    hb_subset_input_t* input = hb_subset_input_create_or_fail();
+    if (!input) throw std::runtime_error("Erro ao gerar PDF: memória insuficiente");
+    hb_set_t* glyphs = hb_subset_input_glyph_set(input);
+    hb_set_add(glyphs, 0);
+    for (std::uint32_t g = 0; g < use.used.size(); ++g)
+      if (use.used[g]) hb_set_add(glyphs, g);
+    hb_set_clear(hb_subset_input_unicode_set(input));
+    hb_set_t* drop = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (hb_tag_t tag : {HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'),
+                         HB_TAG('k', 'e', 'r', 'n'), HB_TAG('D', 'S', 'I', 'G'), HB_TAG('g', 'a', 's', 'p'),
+                         HB_TAG('n', 'a', 'm', 'e'), HB_TAG('h', 'd', 'm', 'x'), HB_TAG('V', 'D', 'M', 'X'),
+                         HB_TAG('L', 'T', 'S', 'H'), HB_TAG('P', 'C', 'L', 'T')})
+      hb_set_add(drop, tag);
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING);
+    hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(use.face->HbFace(), input);
+    hb_subset_input_destroy(input);
+    if (!plan) throw std::runtime_error("Erro ao gerar PDF: falha ao preparar a fonte " + use.face->Path());
+    const hb_map_t* map = hb_subset_plan_old_to_new_glyph_mapping(plan);
+    use.newGlyph.assign(use.used.size(), 0);
+    unsigned newCount = 0;
+    for (std::uint32_t g = 0; g < use.used.size(); ++g) {
+      hb_codepoint_t n = hb_map_get(map, g);
+      if (n == HB_MAP_VALUE_INVALID) continue;
+      use.newGlyph[g] = n;
+      newCount = std::max(newCount, n + 1);
+    }
+    use.oldGlyphs.assign(newCount, 0);
+    for (std::uint32_t g = 0; g < use.used.size(); ++g)
+      if (use.newGlyph[g] || g == 0) use.oldGlyphs[use.newGlyph[g]] = g;
+    std::unique_ptr<hb_face_t, HbFaceDeleter> subset(hb_subset_plan_execute_or_fail(plan));
+    hb_subset_plan_destroy(plan);
+    if (!subset) throw std::runtime_error("Erro ao gerar PDF: falha ao incorporar a fonte " + use.face->Path());
+    hb_blob_t* blob = hb_face_reference_blob(subset.get());
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    use.subset.assign(data, length);
+    hb_blob_destroy(blob);
+  }
+
+  // ------------------------------------------------------------ content
+
+  struct State {
+    bool inText = false;
+    const FontUse* font = nullptr;
+    int pixelSize = 0;
+    bool fillKnown = false;
+    Rgba fill;
+    bool strokeKnown = false;
+    Rgba stroke;
+    double lineWidth = -1;
+    bool dotted = false;
+    int alpha = 255;
+    bool inPath = false;  // an open path of line segments, stroked when anything else comes
+  };
+
+  void SetAlpha(std::string& c, State& s, int alpha) {
+    if (s.alpha == alpha) return;
+    s.alpha = alpha;
+    if (std::find(alphas_.begin(), alphas_.end(), alpha) == alphas_.end()) alphas_.push_back(alpha);
+    c += "/GA";
+    AppendInt(c, alpha);
+    c += " gs\n";
+  }
+  static void AppendColor(std::string& c, Rgba color) {
+    AppendNum(c, color.r / 255.0);
+    c += ' ';
+    AppendNum(c, color.g / 255.0);
+    c += ' ';
+    AppendNum(c, color.b / 255.0);
+  }
+  void SetFill(std::string& c, State& s, Rgba color) {
+    if (s.fillKnown && s.fill == color) return;
+    AppendColor(c, color);
+    c += " rg\n";
+    s.fill = color;
+    s.fillKnown = true;
+  }
+  void SetStroke(std::string& c, State& s, Rgba color) {
+    if (s.strokeKnown && s.stroke == color) return;
+    AppendColor(c, color);
+    c += " RG\n";
+    s.stroke = color;
+    s.strokeKnown = true;
+  }
+  void SetPen(std::string& c, State& s, double width, bool dotted) {
+    if (s.lineWidth != width) {
+      AppendNum(c, width);
+      c += " w\n";
+      s.lineWidth = width;
+      if (dotted) s.dotted = !dotted;  // the dash pattern scales with the width
+    }
+    if (s.dotted != dotted) {
+      if (dotted) {
+        c += '[';
+        AppendNum(c, width);
+        c += ' ';
+        AppendNum(c, 2 * width);
+        c += "] 0 d\n";
+      } else {
+        c += "[] 0 d\n";
+      }
+      s.dotted = dotted;
+    }
+  }
+  void EndText(std::string& c, State& s) {
+    if (!s.inText) return;
+    c += "ET\n";
+    s.inText = false;
+  }
+  void EndPath(std::string& c, State& s) {
+    if (!s.inPath) return;
+    c += "S\n";
+    s.inPath = false;
+  }
+  void EndAll(std::string& c, State& s) {
+    EndText(c, s);
+    EndPath(c, s);
+  }
+
+  void Rect(std::string& c, double x, double y, double w, double h, const char* op) {
+    AppendNum(c, x);
+    c += ' ';
+    AppendNum(c, y);
+    c += ' ';
+    AppendNum(c, w);
+    c += ' ';
+    AppendNum(c, h);
+    c += " re ";
+    c += op;
+    c += '\n';
+  }
+
+  void WriteText(std::string& c, State& s, const Text& t) {
+    if (!t.face || t.text.empty()) return;
+    EndPath(c, s);
+    FontUse& use = UseOf(t.face);
+    const int pixelSize = SubUnitPixelSize(t.points);
+    SetAlpha(c, s, t.color.a);
+    if (!s.inText) {
+      c += "BT\n";
+      s.inText = true;
+    }
+    SetFill(c, s, t.color);
+    if (s.font != &use || s.pixelSize != pixelSize) {
+      c += "/F";
+      AppendInt(c, use.index);
+      c += ' ';
+      AppendNum(c, pixelSize / kSubUnits);
+      c += " Tf\n";
+      s.font = &use;
+      s.pixelSize = pixelSize;
+    }
+    // Text space: x along the run, y up from the baseline, in a page whose
+    // y axis points down.
+    double rad = t.angle * M_PI / 180.0;
+    double cs = std::cos(rad), sn = std::sin(rad);
+    if (t.angle == 0) {
+      c += "1 0 0 -1 ";
+    } else {
+      for (double v : {cs, -sn, -sn, -cs}) {
+        AppendNum(c, std::abs(v) < 1e-12 ? 0.0 : v);
+        c += ' ';
+      }
+    }
+    AppendNum(c, t.x);
+    c += ' ';
+    AppendNum(c, t.y);
+    c += " Tm\n<";
+    glyphs_.clear();
+    t.face->Shape(t.text, pixelSize, glyphs_);
+    std::int64_t advance64 = 0;
+    for (const ShapedGlyph& g : glyphs_) {
+      AppendHex4(c, g.glyph < use.newGlyph.size() ? use.newGlyph[g.glyph] : 0);
+      advance64 += g.advance64;
+    }
+    c += "> Tj\n";
+    if (!t.underline) return;
+    // The underline: the face's own position and thickness, along the run.
+    EndText(c, s);
+    const double scale = pixelSize / kSubUnits / t.face->UnitsPerEm();
+    const double width = static_cast<double>(advance64) / 64.0 / kSubUnits;
+    const double thick = std::max(1.0 / kSubUnits, t.face->UnderlineThickness() * scale);
+    const double offset = -t.face->UnderlinePosition() * scale;  // below the baseline
+    c += "q\n";
+    if (t.angle != 0) {
+      for (double v : {cs, -sn, sn, cs}) {
+        AppendNum(c, std::abs(v) < 1e-12 ? 0.0 : v);
+        c += ' ';
+      }
+      AppendNum(c, t.x);
+      c += ' ';
+      AppendNum(c, t.y);
+      c += " cm\n";
+      Rect(c, 0, offset - thick / 2, width, thick, "f");
+    } else {
+      Rect(c, t.x, t.y + offset - thick / 2, width, thick, "f");
+    }
+    c += "Q\n";
+  }
+
+  void WriteLine(std::string& c, State& s, const Line& l) {
+    EndText(c, s);
+    if (s.inPath && (s.lineWidth != l.width || s.dotted != l.dotted || !(s.stroke == l.color) || l.dotted ||
+                     s.alpha != l.color.a))
+      EndPath(c, s);
+    SetAlpha(c, s, l.color.a);
+    SetStroke(c, s, l.color);
+    SetPen(c, s, l.width, l.dotted);
+    AppendNum(c, l.x1);
+    c += ' ';
+    AppendNum(c, l.y1);
+    c += " m ";
+    AppendNum(c, l.x2);
+    c += ' ';
+    AppendNum(c, l.y2);
+    c += " l\n";
+    s.inPath = true;
+    if (l.dotted) EndPath(c, s);  // a dash pattern runs along one line only
+  }
+
+  void WriteBox(std::string& c, State& s, const Box& b) {
+    EndAll(c, s);
+    if (b.filled) {
+      SetAlpha(c, s, b.fill.a);
+      SetFill(c, s, b.fill);
+      Rect(c, b.x, b.y, b.width, b.height, "f");
+    }
+    if (!b.stroked) return;
+    double half = b.strokeWidth / 2;
+    SetAlpha(c, s, b.stroke.a);
+    SetStroke(c, s, b.stroke);
+    SetPen(c, s, b.strokeWidth, b.dotted);
+    Rect(c, b.x + half, b.y + half, b.width - 2 * half, b.height - 2 * half, "S");
+  }
+
+  void WriteBar(std::string& c, State& s, const Bar& b) {
+    EndAll(c, s);
+    SetAlpha(c, s, b.color.a);
+    SetFill(c, s, b.color);
+    Rect(c, b.x, b.y, b.width, b.height, "f");
+  }
+
+  void WritePictureItem(std::string& c, State& s, const PictureItem& p) {
+    if (!p.picture || p.picture->width <= 0 || p.picture->height <= 0) return;
+    if (p.source[2] <= 0 || p.source[3] <= 0 || p.target[2] <= 0 || p.target[3] <= 0) return;
+    EndAll(c, s);
+    std::size_t index = static_cast<std::size_t>(
+        std::find(pictures_.begin(), pictures_.end(), p.picture) - pictures_.begin());
+    c += "q\n";
+    int alpha = static_cast<int>(std::lround(std::clamp(p.opacity, 0.0, 1.0) * 255));
+    if (alpha != 255) {
+      if (std::find(alphas_.begin(), alphas_.end(), alpha) == alphas_.end()) alphas_.push_back(alpha);
+      c += "/GA";
+      AppendInt(c, alpha);
+      c += " gs\n";
+    }
+    const double sx = p.target[2] / p.source[2], sy = p.target[3] / p.source[3];
+    const bool whole = p.source[0] == 0 && p.source[1] == 0 && p.source[2] == p.picture->width &&
+                       p.source[3] == p.picture->height;
+    if (!whole) Rect(c, p.target[0], p.target[1], p.target[2], p.target[3], "W n");
+    // The image fills the unit square with its first row at the top.
+    const double w = p.picture->width * sx, h = p.picture->height * sy;
+    const double x = p.target[0] - p.source[0] * sx, y = p.target[1] - p.source[1] * sy;
+    AppendNum(c, w);
+    c += " 0 0 ";
+    AppendNum(c, -h);
+    c += ' ';
+    AppendNum(c, x);
+    c += ' ';
+    AppendNum(c, y + h);
+    c += " cm /Im";
+    AppendInt(c, static_cast<long long>(index));
+    c += " Do\nQ\n";
+  }
+
+  void WritePage(const Page& page, int object) {
+    std::string& c = content_;
+    c.clear();
+    // Whole points, as printers and viewers name paper sizes (A4: 595 x 842).
+    const double width = std::round(page.widthMm * kPointsPerMm), height = std::round(page.heightMm * kPointsPerMm);
+    c += "0.75 0 0 -0.75 0 ";
+    AppendNum(c, height);
+    c += " cm\n";
+    State s;
+    for (const Item& item : page.items) {
+      std::visit(
+          [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, Text>) WriteText(c, s, v);
+            else if constexpr (std::is_same_v<T, Line>) WriteLine(c, s, v);
+            else if constexpr (std::is_same_v<T, Box>) WriteBox(c, s, v);
+            else if constexpr (std::is_same_v<T, Bar>) WriteBar(c, s, v);
+            else WritePictureItem(c, s, v);
+          },
+          item);
+    }
+    EndAll(c, s);
+    Begin(object);
+    out_ += "<< /Type /Page /Parent 2 0 R /Resources 3 0 R /MediaBox [0 0 ";
+    AppendNum(out_, width);
+    out_ += ' ';
+    AppendNum(out_, height);
+    out_ += "] /Contents ";
+    AppendInt(out_, object + 1);
+    out_ += " 0 R >>\n";
+    End();
+    Stream(object + 1, c, {});
+  }
+
+  // ------------------------------------------------------------ resources
+
+  int WritePicture(const Picture& p) {
+    const int object = NewObject();
+    std::string dict = "/Type /XObject /Subtype /Image /Width " + std::to_string(p.width) + " /Height " +
+                       std::to_string(p.height) + " /BitsPerComponent 8";
+    if (!p.jpeg.empty()) {
+      dict += p.components == 1 ? " /ColorSpace /DeviceGray" : " /ColorSpace /DeviceRGB";
+      dict += " /Filter /DCTDecode";
+      Stream(object, p.jpeg, dict, false);
+      return object;
+    }
+    dict += " /ColorSpace /DeviceRGB";
+    if (!p.alpha.empty()) {
+      const int mask = NewObject();
+      dict += " /SMask " + std::to_string(mask) + " 0 R";
+      Stream(mask,
+             std::string_view(reinterpret_cast<const char*>(p.alpha.data()), p.alpha.size()),
+             "/Type /XObject /Subtype /Image /Width " + std::to_string(p.width) + " /Height " +
+                 std::to_string(p.height) + " /BitsPerComponent 8 /ColorSpace /DeviceGray");
+    }
+    Stream(object, std::string_view(reinterpret_cast<const char*>(p.rgb.data()), p.rgb.size()), dict);
+    return object;
+  }
+
+  int WriteFont(const FontUse& use) {
+    const FontFace& face = *use.face;
+    const int type0 = NewObject(), cid = NewObject(), descriptor = NewObject(), file = NewObject(),
+              toUnicode = NewObject();
+    const std::string name = SubsetTag(use.oldGlyphs) + "+" + face.PostScriptName();
+    const double toThousand = 1000.0 / face.UnitsPerEm();
+
+    Begin(type0);
+    out_ += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [";
+    AppendInt(out_, cid);
+    out_ += " 0 R] /ToUnicode ";
+    AppendInt(out_, toUnicode);
+    out_ += " 0 R >>\n";
+    End();
+
+    Begin(cid);
+    out_ += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
+    AppendInt(out_, descriptor);
+    out_ += " 0 R /CIDToGIDMap /Identity /W [0 [";
+    for (std::size_t n = 0; n < use.oldGlyphs.size(); ++n) {
+      if (n) out_ += ' ';
+      AppendNum(out_, face.GlyphAdvance(use.oldGlyphs[n]) * toThousand);
+    }
+    out_ += "]] >>\n";
+    End();
+
+    int flags = face.FixedPitch() ? 1 : 0;
+    flags |= face.Serif() ? 2 : 0;
+    flags |= 32;  // nonsymbolic
+    flags |= face.Italic() ? 64 : 0;
+    Begin(descriptor);
+    out_ += "<< /Type /FontDescriptor /FontName /" + name + " /Flags ";
+    AppendInt(out_, flags);
+    out_ += " /FontBBox [";
+    std::array<int, 4> bbox = face.BoundingBox();
+    for (int i = 0; i < 4; ++i) {
+      if (i) out_ += ' ';
+      AppendNum(out_, bbox[static_cast<std::size_t>(i)] * toThousand);
+    }
+    out_ += "] /ItalicAngle ";
+    AppendNum(out_, face.ItalicAngle());
+    out_ += " /Ascent ";
+    AppendNum(out_, face.Ascender() * toThousand);
+    out_ += " /Descent ";
+    AppendNum(out_, -face.Descender() * toThousand);
+    out_ += " /CapHeight ";
+    AppendNum(out_, face.CapHeight() * toThousand);
+    out_ += " /StemV 80 /FontFile2 ";
+    AppendInt(out_, file);
+    out_ += " 0 R >>\n";
+    End();
+
+    Stream(file, use.subset, "/Length1 " + std::to_string(use.subset.size()));
+
+    std::string cmap =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::vector<std::pair<unsigned, std::string_view>> entries;
+    for (std::size_t n = 1; n < use.oldGlyphs.size(); ++n) {
+      std::string_view text = use.TextOf(use.oldGlyphs[n]);
+      if (!text.empty()) entries.emplace_back(static_cast<unsigned>(n), text);
+    }
+    for (std::size_t i = 0; i < entries.size(); i += 100) {
+      std::size_t count = std::min<std::size_t>(100, entries.size() - i);
+      cmap += std::to_string(count) + " beginbfchar\n";
+      for (std::size_t k = i; k < i + count; ++k) {
+        cmap += '<';
+        AppendHex4(cmap, entries[k].first);
+        cmap += "> <";
+        for (char16_t unit : Utf16(entries[k].second)) AppendHex4(cmap, unit);
+        cmap += ">\n";
+      }
+      cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    Stream(toUnicode, cmap, {});
+    return type0;
+  }
+
+  const std::vector<Page>& pages_;
+  const Info& info_;
+  std::string out_;
+  std::string content_;
+  std::vector<std::size_t> offsets_;
+  int nextObject_ = 0;
+  std::vector<std::unique_ptr<FontUse>> fonts_;
+  std::vector<const Picture*> pictures_;
+  std::vector<int> alphas_;
+  std::vector<ShapedGlyph> glyphs_;
+};
+
+struct CompressorDeleter {
+  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+}  // namespace
+
+std::string Deflate(std::string_view data) {
+  thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+      libdeflate_alloc_compressor(6));
+  if (!compressor) throw std::runtime_error("Erro ao gerar PDF: memória insuficiente");
+  std::string out(libdeflate_zlib_compress_bound(compressor.get(), data.size()), '\0');
+  std::size_t n = libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), out.data(), out.size());
+  out.resize(n);
+  return out;
+}
+
+std::string SubsetTag(const std::vector<std::uint32_t>& glyphs) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (std::uint32_t g : glyphs) {
+    for (int shift : {0, 8, 16, 24}) {
+      h ^= (g >> shift) & 0xFF;
+      h *= 1099511628211ull;
+    }
+  }
+  std::string tag(6, 'A');
+  for (char& ch : tag) {
+    ch = static_cast<char>('A' + h % 26);
+    h /= 26;
+  }
+  return tag;
+}
+
+bool JpegInfo(std::string_view jpeg, int& width, int& height, int& components) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(jpeg[i]); };
+  if (jpeg.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return false;
+  std::size_t i = 2;
+  while (i + 4 <= jpeg.size()) {
+    if (byte(i) != 0xFF) return false;
+    unsigned marker = byte(i + 1);
+    if (marker == 0xFF) {  // fill byte
+      ++i;
+      continue;
+    }
+    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+      i += 2;
+      continue;
+    }
+    std::size_t length = (std::size_t{byte(i + 2)} << 8) | byte(i + 3);
+    if (length < 2 || i + 2 + length > jpeg.size()) return false;
+    bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 8) return false;
+      int precision = byte(i + 4);
+      height = (byte(i + 5) << 8) | byte(i + 6);
+      width = (byte(i + 7) << 8) | byte(i + 8);
+      components = byte(i + 9);
+      // Baseline, extended or progressive Huffman frames only: viewers all read those.
+      bool huffman = marker == 0xC0 || marker == 0xC1 || marker == 0xC2;
+      return huffman && precision == 8 && (components == 1 || components == 3) && width > 0 && height > 0;
+    }
+    if (marker == 0xDA || marker == 0xD9) return false;  // scan before any frame header
+    i += 2 + length;
+  }
+  return false;
+}
+
+std::string WritePdf(const std::vector<Page>& pages, const Info& info, const std::function<void(int)>& pageDone) {
+  return Writer(pages, info).Write(pageDone);
+}
+
+}  // namespace velmora::pdf

@@ -1,0 +1,294 @@
+// The PDF writer on its own: fonts embedded as subsets that keep every
+// character they show, pictures passed through or compressed, and files
+// that qpdf finds sound. The checks that run qpdf, pdffonts or pdftotext
+// skip with a message when those are absent.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <hb.h>
+
+#include "report/pdf/FontFace.h"
+#include "report/pdf/PdfWriter.h"
+
+namespace velmora::pdf {
+namespace {
+
+bool HasTool(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+class PdfFile : public ::testing::Test {
+ protected:
+  std::string Save(const std::string& bytes, const char* name) {
+    std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    files_.push_back(path);
+    return path;
+  }
+  void TearDown() override {
+    for (const std::string& f : files_) std::filesystem::remove(f);
+  }
+  std::vector<std::string> files_;
+};
+
+Text TextAt(double y, const FontFace& face, std::string_view text, double points = 10) {
+  Text t;
+  t.x = 20;
+  t.y = y;
+  t.face = &face;
+  t.points = points;
+  t.text = text;
+  return t;
+}
+
+// Each face gets a subset of its own, tagged, with a character map that
+// gives back the accented letters, ordinals, dash and euro sign it shows
+// (several of them are composite glyphs whose parts join the subset).
+TEST_F(PdfFile, SpecialCharactersSurviveSubsettingInEveryFace) {
+  const char* const kLines[] = {"Nº 1ª via – € 12,50", "Ação çã ÇÃ õ é í ü", "Preço “líquido” — fim"};
+  struct Face {
+    const char* family;
+    bool bold, italic;
+  };
+  const Face faces[] = {{"Arial", false, false},           {"Arial", true, false},
+                        {"Times New Roman", false, false},  {"Times New Roman", true, true},
+                        {"Courier New", false, false},      {"Courier New", true, false}};
+  Page page;
+  double y = 40;
+  for (const Face& f : faces)
+    for (const char* line : kLines) {
+      page.items.emplace_back(TextAt(y, FaceFor(f.family, f.bold, f.italic), line, 9));
+      y += 16;
+    }
+  Info info;
+  info.title = "Ação";
+  const std::string path = Save(WritePdf({page}, info), "velmora-subset.pdf");
+
+  if (!HasTool("qpdf") || !HasTool("pdffonts") || !HasTool("pdftotext"))
+    GTEST_SKIP() << "qpdf, pdffonts or pdftotext not installed: file not checked";
+  std::string check = Shell("qpdf --check '" + path + "' 2>&1");
+  EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+  EXPECT_EQ(check.find("WARNING"), std::string::npos) << check;
+
+  std::string fonts = Shell("pdffonts '" + path + "'");
+  const std::regex row(R"(([A-Z]{6})\+(Liberation\S+)\s+CID TrueType\s+Identity-H\s+yes yes yes)");
+  std::vector<std::string> names;
+  for (std::sregex_iterator it(fonts.begin(), fonts.end(), row), end; it != end; ++it) names.push_back((*it)[2]);
+  EXPECT_EQ(names, (std::vector<std::string>{"LiberationSans", "LiberationSans-Bold", "LiberationSerif",
+                                             "LiberationSerif-BoldItalic", "LiberationMono", "LiberationMono-Bold"}))
+      << fonts;
+
+  std::string text = Shell("pdftotext -raw '" + path + "' -");
+  std::size_t at = 0;
+  for (int f = 0; f < 6; ++f)
+    for (const char* line : kLines) {
+      at = text.find(line, at);
+      ASSERT_NE(at, std::string::npos) << line << " (face " << f << ")\n" << text;
+      ++at;
+    }
+}
+
+// Widths in the file are those of the layout: a right-aligned column of
+// text in several faces ends where it was measured to end, seen through
+// pdftotext's bounding boxes.
+TEST_F(PdfFile, RunsEndWhereTheyWereMeasuredToEnd) {
+  if (!HasTool("pdftotext")) GTEST_SKIP() << "pdftotext not installed";
+  Page page;
+  const char* const kTexts[] = {"VALOR TOTAL DA NOTA", "1.234.567,89", "Descrição do produto / serviço"};
+  std::vector<double> ends;
+  double y = 50;
+  for (const char* family : {"Arial", "Times New Roman", "Courier New"})
+    for (const char* text : kTexts) {
+      const FontFace& face = FaceFor(family, false, false);
+      double width = static_cast<double>(face.Advance64(text, SubUnitPixelSize(8))) / 64 / 12;
+      Text t = TextAt(y, face, text, 8);
+      t.x = 700 - width;
+      page.items.emplace_back(t);
+      y += 20;
+    }
+  const std::string path = Save(WritePdf({page}, Info{}), "velmora-widths.pdf");
+  std::string boxes = Shell("pdftotext -bbox '" + path + "' -");
+  // Each line's last word ends at 700 units = 525 pt.
+  const std::regex word(R"re(xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+  std::map<double, std::string> lastWords;
+  int lines = 0;
+  for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it) {
+    std::string w = (*it)[2];
+    if (w == "NOTA" || w == "1.234.567,89" || w == "serviço") {
+      EXPECT_NEAR(std::stod((*it)[1]), 525.0, 0.01) << w;
+      ++lines;
+    }
+  }
+  EXPECT_EQ(lines, 9) << boxes;
+}
+
+// A JPEG goes in as it is (DCTDecode), other pictures as compressed RGB with
+// a soft mask only when some pixel is translucent; a picture on two pages is
+// stored once, and cropping and opacity still give a sound file.
+TEST_F(PdfFile, PicturesPassThroughOrAreCompressedOnce) {
+  std::ifstream in(VELMORA_FIXTURES_DIR "/two-pixels.jpg", std::ios::binary);  // 2 x 1, baseline
+  const std::string jpeg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(jpeg.empty());
+  Picture photo;
+  photo.width = 2;
+  photo.height = 1;
+  photo.jpeg = jpeg;
+  Picture opaque;
+  opaque.width = opaque.height = 2;
+  opaque.rgb.assign(12, 0x80);
+  Picture translucent = opaque;
+  translucent.alpha = {255, 0, 128, 255};
+
+  auto item = [](const Picture& p, double opacity, double sourceWidth) {
+    PictureItem i;
+    i.picture = &p;
+    i.opacity = opacity;
+    double t[4] = {10, 10, 50, 50}, s[4] = {0, 0, sourceWidth, static_cast<double>(p.height)};
+    std::copy(t, t + 4, i.target);
+    std::copy(s, s + 4, i.source);
+    return i;
+  };
+  Page first, second;
+  first.items = {item(photo, 1, 2), item(opaque, 0.5, 1), item(translucent, 1, 2)};
+  second.items = {item(photo, 1, 2), item(opaque, 1, 2)};
+  const std::string bytes = WritePdf({first, second}, Info{});
+
+  EXPECT_NE(bytes.find(jpeg), std::string::npos);
+  auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("/Subtype /Image"), 4u);  // three pictures, one soft mask
+  EXPECT_EQ(count("/DCTDecode"), 1u);
+  EXPECT_EQ(count("/SMask"), 1u);
+  EXPECT_EQ(count("/ca 0.502"), 1u);  // the half-transparent picture's state
+
+  if (!HasTool("qpdf")) GTEST_SKIP() << "qpdf not installed: file not checked";
+  const std::string path = Save(bytes, "velmora-pictures.pdf");
+  std::string check = Shell("qpdf --check '" + path + "' 2>&1");
+  EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+}
+
+TEST(JpegInfo, AcceptsWhatViewersReadAsItIs) {
+  // SOF marker, precision and channels of a frame header after an APP0 segment.
+  auto file = [](unsigned char marker, unsigned char precision, unsigned char channels) {
+    std::string j("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF", 9);
+    j += static_cast<char>(marker);
+    j += std::string("\x00\x0B", 2);
+    j += static_cast<char>(precision);
+    j += std::string("\x00\x20\x00\x30", 4);  // 32 high, 48 wide
+    j += static_cast<char>(channels);
+    j += std::string(9, '\x01');
+    return j;
+  };
+  struct Case {
+    std::string bytes;
+    bool ok;
+    const char* why;
+  };
+  const Case cases[] = {
+      {file(0xC0, 8, 3), true, "baseline RGB"},
+      {file(0xC2, 8, 1), true, "progressive grey"},
+      {file(0xC0, 8, 4), false, "CMYK needs a decode array"},
+      {file(0xC1, 12, 3), false, "12-bit samples"},
+      {file(0xC9, 8, 3), false, "arithmetic coding"},
+      {file(0xC0, 8, 3).substr(0, 14), false, "cut inside the frame header"},
+      {"\x89PNG\r\n\x1A\n", false, "not a JPEG"},
+      {std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), false, "scan before the frame"},
+  };
+  for (const Case& c : cases) {
+    int w = 0, h = 0, n = 0;
+    EXPECT_EQ(JpegInfo(c.bytes, w, h, n), c.ok) << c.why;
+    if (c.ok) {
+      EXPECT_EQ(w, 48) << c.why;
+      EXPECT_EQ(h, 32) << c.why;
+    }
+  }
+}
+
+TEST(FontFace, MissingFileNamesItAndItsPackage) {
+  try {
+    FontFace face("/nao-existe/LiberationSans-Regular.ttf");
+    FAIL() << "no error";
+  } catch (const FontFileError& e) {
+    EXPECT_STREQ(e.what(),
+                 "Arquivo de fonte não encontrado: /nao-existe/LiberationSans-Regular.ttf "
+                 "(instale o pacote fonts-liberation2)");
+  }
+}
+
+// The Latin characters are mapped from a table instead of shaped; the table
+// must give what HarfBuzz gives (kerning off): the same glyphs with the same
+// advances. Every ordered pair of table characters stands side by side in
+// one of the texts, so a substitution the table would miss shows.
+TEST(FontFace, PlainTextGivesWhatTheShaperGives) {
+  for (const char* family : {"Arial", "Times New Roman", "Courier New"})
+    for (bool bold : {false, true}) {
+      const FontFace& face = FaceFor(family, bold, false);
+      SCOPED_TRACE(face.PostScriptName());
+      hb_font_t* font = hb_font_create(face.HbFace());
+      std::vector<std::string> plain;
+      for (char32_t c = 0x20; c < 0x180; ++c) {
+        if (c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0xAD) continue;
+        std::string ch = c < 0x80 ? std::string(1, static_cast<char>(c))
+                                  : std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        plain.push_back(ch);
+      }
+      for (const std::string& a : plain) {
+        std::string text;
+        for (const std::string& b : plain) text += a + b;
+        std::vector<ShapedGlyph> ours;
+        face.Shape(text, static_cast<int>(face.UnitsPerEm()), ours);
+        hb_buffer_t* buffer = hb_buffer_create();
+        hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+        hb_buffer_guess_segment_properties(buffer);
+        const hb_feature_t noKerning{HB_TAG('k', 'e', 'r', 'n'), 0, 0, static_cast<unsigned>(-1)};
+        hb_shape(font, buffer, &noKerning, 1);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+        ASSERT_EQ(ours.size(), count) << "pairs with " << a;
+        for (unsigned i = 0; i < count; ++i) {
+          ASSERT_EQ(ours[i].glyph, info[i].codepoint) << "pairs with " << a << ", glyph " << i;
+          ASSERT_EQ(ours[i].advance64, std::int64_t{pos[i].x_advance} * 64) << "pairs with " << a << ", glyph " << i;
+        }
+        hb_buffer_destroy(buffer);
+      }
+      hb_font_destroy(font);
+    }
+}
+
+// Text outside the Latin blocks goes through the shaper: a combining accent
+// adds a glyph of no width that carries no text of its own.
+TEST(FontFace, CombiningMarksAddNoWidth) {
+  const FontFace& face = FaceFor("Arial", false, false);
+  const int size = SubUnitPixelSize(10);
+  std::vector<ShapedGlyph> glyphs;
+  face.Shape("e\xCC\x81", size, glyphs);  // e + U+0301
+  ASSERT_FALSE(glyphs.empty());
+  EXPECT_EQ(face.Advance64("e\xCC\x81", size), face.Advance64("e", size));
+  EXPECT_EQ(glyphs.front().text, "e\xCC\x81");
+}
+
+}  // namespace
+}  // namespace velmora::pdf
