@@ -137,10 +137,12 @@ NotaFiscal::NotaFiscal(TNotasFiscais& AOwner) : FOwner(AOwner) {
 bool NotaFiscal::LerXML(std::string_view AXML) {
   SetXMLOriginal(AXML);
   // The text goes through Windows-1252 and is decoded again (as UTF-8 when it
-  // declares so, falling back to 1252), with the entity references replaced
-  // before any tag is read: "&lt;" in a field reaches the reader as "<".
-  std::string texto = ParseText(NativeToAnsiString(AXML), true, XmlEhUTF8(AXML));
+  // declares so, falling back to 1252). Its entity references stay: the tag
+  // reader decodes them in each field once the field is cut out, so that an
+  // escaped "&lt;/natOp&gt;" stays text and never closes or opens a tag.
+  std::string texto = DecodeToString(NativeToAnsiString(AXML), XmlEhUTF8(AXML));
   texto = FastStringReplace(texto, kNamespaceNFe, "", true, false);
+  FNFeR.Leitor.DecodificarEntidades = true;
   FNFeR.Leitor.Arquivo = std::move(texto);
   FNFeR.LerXml();
   return true;
