@@ -75,6 +75,22 @@ RawByteString LerArquivo(const std::string& caminho) {
   return bytes;
 }
 
+// The whole stream from its start, up to the size limit.
+RawByteString LerFluxo(std::istream& fluxo) {
+  fluxo.clear();
+  fluxo.seekg(0);
+  RawByteString bytes;
+  char bloco[65536];
+  while (fluxo.read(bloco, sizeof bloco) || fluxo.gcount() > 0) {
+    bytes.append(bloco, static_cast<std::size_t>(fluxo.gcount()));
+    if (bytes.size() > kTamanhoMaximoArquivo)
+      throw EFileError("Erro ao ler o fluxo de dados: grande demais (mais de " +
+                       std::to_string(kTamanhoMaximoArquivo / (1024 * 1024)) + " MB)");
+  }
+  if (fluxo.bad()) throw EFileError("Erro ao ler o fluxo de dados");
+  return bytes;
+}
+
 // Leading blanks and control characters (code 32 and below) skipped from pos.
 std::size_t PularBrancos(std::string_view texto, std::size_t pos) {
   while (pos < texto.size() && static_cast<unsigned char>(texto[pos]) <= 32) ++pos;
@@ -218,16 +234,16 @@ bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo,
   return resultado;
 }
 
+bool TNotasFiscais::LoadFromStream(std::istream& AStream, std::vector<TFalhaNota>& AFalhas) {
+  return Carregar(DecodificarBytes(LerFluxo(AStream)), &AFalhas);
+}
+
 bool TNotasFiscais::LoadFromString(std::string_view AXMLString, std::vector<TFalhaNota>& AFalhas) {
   return Carregar(AXMLString, &AFalhas);
 }
 
 bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
-  AStream.clear();
-  AStream.seekg(0);
-  std::string bytes{std::istreambuf_iterator<char>(AStream), std::istreambuf_iterator<char>()};
-  if (AStream.bad()) throw EFileError("Erro ao ler o fluxo de dados");
-  return LoadFromString(DecodificarBytes(bytes), AGerarNFe);
+  return LoadFromString(DecodificarBytes(LerFluxo(AStream)), AGerarNFe);
 }
 
 bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe*/) {
