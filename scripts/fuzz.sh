@@ -26,7 +26,7 @@ cp -n fuzz/regressions/* build-fuzz/corpus/ 2>/dev/null || true
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}"
-exec build-fuzz/velmora_fuzz build-fuzz/corpus \
+exec build-fuzz/fuzz/velmora_fuzz build-fuzz/corpus \
   -artifact_prefix=build-fuzz/artifacts/ \
   -max_total_time="$segundos" -max_len=262144 -timeout=20 -rss_limit_mb=4096 \
   -print_final_stats=1 "$@"
