@@ -317,6 +317,12 @@ std::string TLeitor::rExtraiSeguinte(int nivel, std::string_view TagInicio,
 
   const std::string_view nivelAcima = Nivel(nivel - 1);
   const unsigned long long geracao = FGeracao[static_cast<std::size_t>(nivel - 1)];
+  // One group skipped: the text after its end tag, or without an end tag
+  // the first length(T)+2 characters dropped.
+  auto pular = [&] {
+    const auto j = p.FFim.Proxima(nivelAcima, fim, p.FDesde);
+    p.FDesde = j == npos ? p.FDesde + Avanca(nivelAcima.substr(p.FDesde), 0, tamT + 2) : j + fim.size();
+  };
   ++p.FItem;
   if (p.FItem == 1 || nivelAcima.data() != p.FBase || nivelAcima.size() != p.FTamanho ||
       geracao != p.FGeracao) {
@@ -328,15 +334,9 @@ std::string TLeitor::rExtraiSeguinte(int nivel, std::string_view TagInicio,
     p.FFim = {};
     p.FFimPrefixado = {};
     p.FDesde = 0;
-    for (int i = 1; i < p.FItem - 1 && p.FDesde < nivelAcima.size(); ++i) {
-      const auto j = p.FFim.Proxima(nivelAcima, fim, p.FDesde);
-      p.FDesde = j == npos ? p.FDesde + Avanca(nivelAcima.substr(p.FDesde), 0, tamT + 2) : j + fim.size();
-    }
+    for (int i = 1; i < p.FItem - 1 && p.FDesde < nivelAcima.size(); ++i) pular();
   }
-  if (p.FItem > 1 && p.FDesde < nivelAcima.size()) {  // one more group skipped
-    const auto j = p.FFim.Proxima(nivelAcima, fim, p.FDesde);
-    p.FDesde = j == npos ? p.FDesde + Avanca(nivelAcima.substr(p.FDesde), 0, tamT + 2) : j + fim.size();
-  }
+  if (p.FItem > 1 && p.FDesde < nivelAcima.size()) pular();  // the group returned last time
   SetGrupo({});
   if (!p.FTemInicio) return {};
 
