@@ -68,6 +68,31 @@ void BM_LerNota(benchmark::State& state) {
 }
 BENCHMARK(BM_LerNota)->Arg(10)->Arg(990)->Unit(benchmark::kMillisecond);
 
+// A note whose billing holds `n` duplicates, payments and volumes each: the
+// time per group stays the same as n grows when every repeated group is
+// read in one pass.
+void BM_LerGruposRepetidos(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::string dup, pag, vol;
+  for (int i = 1; i <= n; ++i) {
+    dup += "<dup><nDup>" + std::to_string(i) + "</nDup><dVenc>2024-06-10</dVenc><vDup>1.00</vDup></dup>";
+    pag += "<detPag><tPag>01</tPag><vPag>1.00</vPag></detPag>";
+    vol += "<vol><qVol>1</qVol><esp>CAIXA</esp></vol>";
+  }
+  std::string xml = NotaComItens(1);
+  xml.replace(xml.find("</total>") + 8, 0,
+              "<transp><modFrete>0</modFrete>" + vol + "</transp><cobr>" + dup + "</cobr><pag>" +
+                  pag + "</pag>");
+  TVelNFe nfe;
+  for (auto _ : state) {
+    nfe.NotasFiscais().Clear();
+    nfe.NotasFiscais().LoadFromString(xml, false);
+    benchmark::DoNotOptimize(nfe.NotasFiscais().Count());
+  }
+  state.SetItemsProcessed(state.iterations() * 3 * n);
+}
+BENCHMARK(BM_LerGruposRepetidos)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // Every file of the shared samples folder, when it exists.
 void BM_LerAmostras(benchmark::State& state) {
   std::vector<std::string> arquivos;

@@ -10,8 +10,9 @@ PACKAGES=(
   qt6-base-dev
   # our PDF writer: font subsetting and shaping, Flate compression
   libharfbuzz-dev libdeflate-dev
-  # tests and benchmarks
+  # tests and benchmarks; clang and its libFuzzer runtime for scripts/fuzz.sh
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   # run: fonts metric-compatible with Arial / Times New Roman / Courier New,
   # Portuguese texts in Qt's own dialogs, offscreen/virtual display
   fonts-liberation fonts-liberation2 qt6-translations-l10n

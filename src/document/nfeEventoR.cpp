@@ -14,7 +14,8 @@ std::vector<TRetEvento> LerRetEventos(std::string_view ATexto) {
   using enum TnfeTipoCampo;
   TLeitor leitor;
   leitor.Arquivo = std::string(ATexto);
-  for (int i = 1; !leitor.rExtrai(1, "retEvento", {}, i).empty(); ++i) {
+  TPercursoGrupos percurso;
+  while (!leitor.rExtraiSeguinte(1, "retEvento", percurso).empty()) {
     TRetEvento& evento = eventos.emplace_back();
     evento.chNFe = leitor.rCampo(tcStr, "chNFe").AsString();
     evento.tpEvento = leitor.rCampo(tcStr, "tpEvento").AsString();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <istream>
 #include <iterator>
+#include <algorithm>
 #include <limits>
 
 #include "document/nfeAuxiliar.h"
@@ -270,22 +271,81 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   auto j = texto.find(fim);
   if (j == npos) j = texto.find(fimPrefixado);
   texto = texto.substr(0, j == npos ? Avanca(texto, 0, tamT + 3) : Avanca(texto, j, tamT + 4));
+  return Recortar(nivel, texto, inicio, fim, fimPrefixado, tamT);
+}
 
-  auto i = texto.find(inicio + ">");
-  if (i == npos) i = texto.find(inicio + " ");  // a start tag with attributes
-  if (i == npos) i = texto.find(inicio + ":");
+std::string TLeitor::Recortar(int nivel, std::string_view texto, std::string_view inicio,
+                              std::string_view fim, std::string_view fimPrefixado,
+                              std::size_t tamT) {
+  const std::string aberto(inicio);
+  auto i = texto.find(aberto + ">");
+  if (i == npos) i = texto.find(aberto + " ");  // a start tag with attributes
+  if (i == npos) i = texto.find(aberto + ":");
   if (i == npos) return {};
   texto.remove_prefix(i);
 
   // From the start tag to the end of the end tag.
-  j = texto.find(fim);
+  auto j = texto.find(fim);
   if (j == npos) j = texto.find(fimPrefixado);
   std::string resultado(
       TrimRightView(texto.substr(0, j == npos ? Avanca(texto, 0, tamT + 2) : Avanca(texto, j, tamT + 3))));
 
   FNivel[static_cast<std::size_t>(nivel)] = resultado;
+  ++FGeracao[static_cast<std::size_t>(nivel)];
   SetGrupo(resultado);
   return resultado;
+}
+
+std::size_t TPercursoGrupos::TBusca::Proxima(std::string_view texto, std::string_view agulha,
+                                             std::size_t de) {
+  if (!valida || (pos != npos && pos < de)) {
+    pos = texto.find(agulha, de);
+    valida = true;
+  }
+  return pos;
+}
+
+std::string TLeitor::rExtraiSeguinte(int nivel, std::string_view TagInicio,
+                                     TPercursoGrupos& p) {
+  if (nivel < 1 || nivel >= NIVEIS)
+    throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
+  const std::string_view T = TrimView(TagInicio);
+  const std::size_t tamT = Utf8Length(T);
+  const std::string fim = "</" + std::string(T) + ">";
+  const std::string fimPrefixado = "</" + std::string(T) + ":";
+  const std::string inicio = "<" + std::string(T);
+
+  const std::string_view nivelAcima = Nivel(nivel - 1);
+  const unsigned long long geracao = FGeracao[static_cast<std::size_t>(nivel - 1)];
+  // One group skipped: the text after its end tag, or without an end tag
+  // the first length(T)+2 characters dropped.
+  auto pular = [&] {
+    const auto j = p.FFim.Proxima(nivelAcima, fim, p.FDesde);
+    p.FDesde = j == npos ? p.FDesde + Avanca(nivelAcima.substr(p.FDesde), 0, tamT + 2) : j + fim.size();
+  };
+  ++p.FItem;
+  if (p.FItem == 1 || nivelAcima.data() != p.FBase || nivelAcima.size() != p.FTamanho ||
+      geracao != p.FGeracao) {
+    // A new walk, or the level changed: the skips are made from its start.
+    p.FBase = nivelAcima.data();
+    p.FTamanho = nivelAcima.size();
+    p.FGeracao = geracao;
+    p.FTemInicio = nivelAcima.find(inicio) != npos;
+    p.FFim = {};
+    p.FFimPrefixado = {};
+    p.FDesde = 0;
+    for (int i = 1; i < p.FItem - 1 && p.FDesde < nivelAcima.size(); ++i) pular();
+  }
+  if (p.FItem > 1 && p.FDesde < nivelAcima.size()) pular();  // the group returned last time
+  SetGrupo({});
+  if (!p.FTemInicio) return {};
+
+  std::string_view texto = nivelAcima.substr(std::min(p.FDesde, nivelAcima.size()));
+  auto j = p.FFim.Proxima(nivelAcima, fim, p.FDesde);
+  if (j == npos) j = p.FFimPrefixado.Proxima(nivelAcima, fimPrefixado, p.FDesde);
+  if (j != npos) j -= p.FDesde;
+  texto = texto.substr(0, j == npos ? Avanca(texto, 0, tamT + 3) : Avanca(texto, j, tamT + 4));
+  return Recortar(nivel, texto, inicio, fim, fimPrefixado, tamT);
 }
 
 TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
@@ -320,6 +380,12 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
     const bool atrasDaParadaComAtributos = inicio == 0 && inicioParada > 0 && inicioParada < comeco;
     if (fim > comeco && !atrasDaParadaComAtributos)
       conteudo = TrimView(std::string_view(FGrupo).substr(comeco - 1, fim - comeco));
+  }
+
+  std::string decodificado;
+  if (DecodificarEntidades && conteudo.find('&') != npos) {
+    decodificado = velmora::DecodificarEntidades(conteudo);
+    conteudo = decodificado;
   }
 
   switch (Tipo) {
@@ -414,6 +480,7 @@ std::string TLeitor::LerAtributo(std::string_view Atributo, std::string_view Tag
   if (const auto p = c.find(aspas); p != npos) c = TrimView(c.substr(p + 1));
   const auto fimAtr = c.find(aspas);
   if (fimAtr == npos || fimAtr == 0) return {};  // no closing quote, or an empty value
+  if (DecodificarEntidades) return ReverterFiltroTextoXML(velmora::DecodificarEntidades(c.substr(0, fimAtr)));
   return ReverterFiltroTextoXML(c.substr(0, fimAtr));
 }
 

@@ -66,12 +66,44 @@ struct TObservadorDeLeitura {
 };
 inline thread_local TObservadorDeLeitura ObservadorDeLeitura;
 
+class TLeitor;
+
+// Where a walk over the groups of one name has got to (see
+// TLeitor::rExtraiSeguinte). A fresh one starts at the first group.
+class TPercursoGrupos {
+ public:
+  TPercursoGrupos() = default;
+
+ private:
+  friend class TLeitor;
+  // Position of the first `agulha` at or after an offset that only grows;
+  // the last answer is kept while the offset has not passed it.
+  struct TBusca {
+    std::size_t pos = 0;
+    bool valida = false;
+    std::size_t Proxima(std::string_view texto, std::string_view agulha, std::size_t de);
+  };
+  int FItem = 0;           // groups asked for so far
+  std::size_t FDesde = 0;  // offset in the level text after FItem - 1 skips
+  const char* FBase = nullptr;  // the level text walked, to see it change
+  std::size_t FTamanho = 0;
+  unsigned long long FGeracao = 0;
+  bool FTemInicio = false;  // "<S" occurs in the level text
+  TBusca FFim, FFimPrefixado;
+};
+
 class TLeitor {
  public:
   TLeitor() = default;
 
   // The whole document. The caller sets it before reading.
   std::string Arquivo;
+
+  // The document still holds its entity references: the content of each
+  // field and attribute has its named entities replaced (as ParseText does)
+  // once it is cut out, before anything else is done with it, so that an
+  // escaped tag in a text stays text. Off, the text is taken as it stands.
+  bool DecodificarEntidades = false;
 
   // The current group: what the last rExtrai returned (empty when it found
   // nothing), or what SetGrupo put there. rCampo, rCampoCNPJCPF and rAtributo
@@ -97,6 +129,14 @@ class TLeitor {
   // be 1 to 10 (EListError otherwise).
   std::string rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim = {},
                       int item = 1);
+
+  // The next group of a walk: the same groups, in the same order, as
+  // rExtrai(nivel, TagInicio, {}, 1), then item 2, 3 and so on would give,
+  // until the empty text; each call goes on from where the last one ended
+  // instead of skipping the earlier groups again, so a walk over n groups
+  // reads the level text once. When the level text changes during the walk
+  // the skips are made again, as rExtrai would.
+  std::string rExtraiSeguinte(int nivel, std::string_view TagInicio, TPercursoGrupos& percurso);
 
   // The content of the first TAG (case-insensitive) anywhere in Grupo,
   // trimmed and converted by Tipo. With a stop tag, a TAG that stands behind
@@ -131,8 +171,16 @@ class TLeitor {
   // Text of level n; level 0 is Arquivo itself (never copied).
   std::string_view Nivel(int n) const;
 
+  // Steps after the skips: the group that starts in `texto` (the text after
+  // the skipped groups, cut after the first end tag) becomes level nivel and
+  // Grupo.
+  std::string Recortar(int nivel, std::string_view texto, std::string_view inicio,
+                       std::string_view fim, std::string_view fimPrefixado, std::size_t tamT);
+
   std::string FGrupo;
   std::string FGrupoMaiusculo;
+  // Bumped whenever a level's text is replaced.
+  std::array<unsigned long long, NIVEIS> FGeracao{};
   bool FGrupoMaiusculoValido = true;  // the empty group upper-cased is empty
   std::array<std::string, NIVEIS> FNivel;  // index 0 unused
 };

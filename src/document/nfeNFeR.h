@@ -77,10 +77,12 @@ class TNFeR {
   // rExtrai(nivel, tag) found something: it is now Leitor.Grupo.
   bool Achou(int nivel, std::string_view tag);
   // For i = 1, 2, ...: extracts the i-th group `tag` at `nivel` and calls
-  // lerItem() while it is found (the group is then Leitor.Grupo).
+  // lerItem() while it is found (the group is then Leitor.Grupo). The walk
+  // reads the level text once, however many groups it holds.
   template <class F>
   void ParaCadaGrupo(int nivel, std::string_view tag, F&& lerItem) {
-    for (int i = 1; !Leitor.rExtrai(nivel, tag, {}, i).empty(); ++i) lerItem();
+    TPercursoGrupos percurso;
+    while (!Leitor.rExtraiSeguinte(nivel, tag, percurso).empty()) lerItem();
   }
 
   // ---- The groups outside the items, in reading order

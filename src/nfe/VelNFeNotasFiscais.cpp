@@ -75,6 +75,22 @@ RawByteString LerArquivo(const std::string& caminho) {
   return bytes;
 }
 
+// The whole stream from its start, up to the size limit.
+RawByteString LerFluxo(std::istream& fluxo) {
+  fluxo.clear();
+  fluxo.seekg(0);
+  RawByteString bytes;
+  char bloco[65536];
+  while (fluxo.read(bloco, sizeof bloco) || fluxo.gcount() > 0) {
+    bytes.append(bloco, static_cast<std::size_t>(fluxo.gcount()));
+    if (bytes.size() > kTamanhoMaximoArquivo)
+      throw EFileError("Erro ao ler o fluxo de dados: grande demais (mais de " +
+                       std::to_string(kTamanhoMaximoArquivo / (1024 * 1024)) + " MB)");
+  }
+  if (fluxo.bad()) throw EFileError("Erro ao ler o fluxo de dados");
+  return bytes;
+}
+
 // Leading blanks and control characters (code 32 and below) skipped from pos.
 std::size_t PularBrancos(std::string_view texto, std::size_t pos) {
   while (pos < texto.size() && static_cast<unsigned char>(texto[pos]) <= 32) ++pos;
@@ -137,10 +153,12 @@ NotaFiscal::NotaFiscal(TNotasFiscais& AOwner) : FOwner(AOwner) {
 bool NotaFiscal::LerXML(std::string_view AXML) {
   SetXMLOriginal(AXML);
   // The text goes through Windows-1252 and is decoded again (as UTF-8 when it
-  // declares so, falling back to 1252), with the entity references replaced
-  // before any tag is read: "&lt;" in a field reaches the reader as "<".
-  std::string texto = ParseText(NativeToAnsiString(AXML), true, XmlEhUTF8(AXML));
+  // declares so, falling back to 1252). Its entity references stay: the tag
+  // reader decodes them in each field once the field is cut out, so that an
+  // escaped "&lt;/natOp&gt;" stays text and never closes or opens a tag.
+  std::string texto = DecodeToString(NativeToAnsiString(AXML), XmlEhUTF8(AXML));
   texto = FastStringReplace(texto, kNamespaceNFe, "", true, false);
+  FNFeR.Leitor.DecodificarEntidades = true;
   FNFeR.Leitor.Arquivo = std::move(texto);
   FNFeR.LerXml();
   return true;
@@ -216,16 +234,16 @@ bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo,
   return resultado;
 }
 
+bool TNotasFiscais::LoadFromStream(std::istream& AStream, std::vector<TFalhaNota>& AFalhas) {
+  return Carregar(DecodificarBytes(LerFluxo(AStream)), &AFalhas);
+}
+
 bool TNotasFiscais::LoadFromString(std::string_view AXMLString, std::vector<TFalhaNota>& AFalhas) {
   return Carregar(AXMLString, &AFalhas);
 }
 
 bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
-  AStream.clear();
-  AStream.seekg(0);
-  std::string bytes{std::istreambuf_iterator<char>(AStream), std::istreambuf_iterator<char>()};
-  if (AStream.bad()) throw EFileError("Erro ao ler o fluxo de dados");
-  return LoadFromString(DecodificarBytes(bytes), AGerarNFe);
+  return LoadFromString(DecodificarBytes(LerFluxo(AStream)), AGerarNFe);
 }
 
 bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe*/) {

@@ -155,6 +155,7 @@ class TNotasFiscais {
   // inside the protocol, is reported too instead of being read as a note
   // without protocol.
   bool LoadFromFile(const std::string& CaminhoArquivo, std::vector<TFalhaNota>& AFalhas);
+  bool LoadFromStream(std::istream& AStream, std::vector<TFalhaNota>& AFalhas);
   bool LoadFromString(std::string_view AXMLString, std::vector<TFalhaNota>& AFalhas);
 
   // Every note's DANFE, through the linked DANFE component; without one,

@@ -878,7 +878,11 @@ std::string ParseText(std::string_view Texto, bool Decode, bool IsUTF8) {
     ReplaceEvery(out, "'", "&#39;");
     return out;
   }
-  std::string out = DecodeToString(Texto, IsUTF8);
+  return DecodificarEntidades(DecodeToString(Texto, IsUTF8));
+}
+
+std::string DecodificarEntidades(std::string_view Texto) {
+  std::string out(Texto);
   if (out.find('&') == std::string::npos) return out;
   for (const Entity& e : kEntities) ReplaceEvery(out, e.name, e.text);
   return out;

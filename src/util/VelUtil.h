@@ -167,6 +167,9 @@ std::string ConverteXMLtoUTF8(std::string_view AXML);
 // then &lt; &gt; &quot; &#39; and the accented letters, &apos; last) replaced.
 // Without Decode: Texto is taken as text and & < > " ' are escaped instead.
 std::string ParseText(std::string_view Texto, bool Decode = true, bool IsUTF8 = true);
+// The named entities of ParseText replaced by their characters, one table
+// entry after another ("&amp;" first), and nothing else.
+std::string DecodificarEntidades(std::string_view Texto);
 // Trimmed, then each pair of characters read as a hex byte; a lone last
 // character is ignored. Raises EConvertError for a pair that is not hex.
 RawByteString HexToAscii(std::string_view HexStr);

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "document/nfeAuxiliar.h"
 #include "util/VelExceptions.h"
@@ -237,6 +239,43 @@ TEST(TLeitorRExtrai, TagForms) {
     leitor.Arquivo = c.texto;
     EXPECT_EQ(leitor.rExtrai(1, c.inicio, c.fim), c.esperado);
   }
+}
+
+// A walk gives, group by group, what rExtrai with the item number gives,
+// also on texts where the skips are odd: end tags missing or written with a
+// prefix, groups of another name in between, a start tag only.
+TEST(TLeitorRExtrai, WalkGivesTheSameGroupsAsItemNumbers) {
+  const char* const textos[] = {
+      "<cobr><dup>1</dup> <dup a=\"x\">2</dup><vol>v</vol><dup>3</dup></cobr>",
+      "<dup>1</dup><dup>2</dup:x><dup>3</dup><dup>4",
+      "<dup><dup>1</dup>2</dup><dup>3</dup>",
+      "<dup>sem fim <dup> nenhum <dup>",
+      "<dupx>1</dupx><dup>2</dup><dup:y>3</dup:y>",
+      "</dup></dup><dup>1</dup>",
+      "nada aqui",
+  };
+  for (const char* texto : textos) {
+    SCOPED_TRACE(texto);
+    std::vector<std::string> porNumero, porPercurso;
+    TLeitor a, b;
+    a.Arquivo = b.Arquivo = texto;
+    for (int i = 1; i <= 8; ++i) porNumero.push_back(a.rExtrai(1, "dup", {}, i));
+    TPercursoGrupos percurso;
+    for (int i = 1; i <= 8; ++i) porPercurso.push_back(b.rExtraiSeguinte(1, "dup", percurso));
+    EXPECT_EQ(porPercurso, porNumero);
+  }
+
+  // The level above changes during the walk: the walk goes on in the new text
+  // at the same item number, as rExtrai would.
+  TLeitor l;
+  l.Arquivo = "<a><x>1</x><x>2</x></a><b><x>3</x><x>4</x><x>5</x></b>";
+  ASSERT_FALSE(l.rExtrai(1, "a").empty());
+  TPercursoGrupos percurso;
+  EXPECT_EQ(l.rExtraiSeguinte(2, "x", percurso), "<x>1</x>");
+  ASSERT_FALSE(l.rExtrai(1, "b").empty());
+  EXPECT_EQ(l.rExtraiSeguinte(2, "x", percurso), "<x>4</x>");
+  EXPECT_EQ(l.rExtraiSeguinte(2, "x", percurso), "<x>5</x>");
+  EXPECT_EQ(l.rExtraiSeguinte(2, "x", percurso), "");
 }
 
 TEST(TLeitorRExtrai, LevelOutsideTheListRaises) {

@@ -268,15 +268,20 @@ TEST(TNotasFiscais, CharactersOutsideWindows1252) {
   EXPECT_EQ(nfe.NotasFiscais()[0].NFe.Det[0].Prod.xProd, "Chá ?? – nº 5");
 }
 
-TEST(TNotasFiscais, EntitiesAreDecodedBeforeTagsAreRead) {
+// Entity references are decoded inside each field once it is cut out: an
+// escaped tag stays text and never ends a field or makes another one.
+TEST(TNotasFiscais, EntitiesAreDecodedInsideEachField) {
   TVelNFe nfe;
   TNotasFiscais& notas = nfe.NotasFiscais();
-  notas.LoadFromString(DocumentoNFe({.emitente = "Irm&atilde;os Souza &amp; Filhos &#233;",
-                                     .infCpl = "Ver nota &lt;/infCpl&gt; anexa"}));
+  notas.LoadFromString(DocumentoNFe({.nNF = 12,
+                                     .emitente = "Irm&atilde;os Souza &amp; Filhos &#233;",
+                                     .infCpl = "Ver nota &lt;/infCpl&gt; anexa",
+                                     .natOp = "VENDA &lt;/natOp&gt;&lt;nNF&gt;999999&lt;/nNF&gt;"}));
   ASSERT_EQ(notas.Count(), 1);
   EXPECT_EQ(notas[0].NFe.Emit.xNome, "Irmãos Souza & Filhos &#233;");
-  // The decoded "</infCpl>" ends the field for the reader.
-  EXPECT_EQ(notas[0].NFe.InfAdic.infCpl, "Ver nota");
+  EXPECT_EQ(notas[0].NFe.InfAdic.infCpl, "Ver nota </infCpl> anexa");
+  EXPECT_EQ(notas[0].NFe.Ide.natOp, "VENDA </natOp><nNF>999999</nNF>");
+  EXPECT_EQ(notas[0].NFe.Ide.nNF, 12);
   // The original text keeps the entities.
   EXPECT_NE(notas[0].XMLOriginal().find("&lt;/infCpl&gt;"), std::string::npos);
 }
