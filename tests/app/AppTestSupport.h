@@ -15,6 +15,10 @@
 #include "app/Application.h"
 #include "report/Report.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace velmora::app::test {
 
 namespace fs = std::filesystem;
@@ -76,6 +80,17 @@ class AppTest : public testing::Test {
   std::vector<PreviewVisto> previews_;
   std::vector<std::string> errosDoRelatorio_;
   std::vector<CaixaVista> caixas_;
+};
+
+// An exception thrown from a slot unwinds through Qt's event dispatch, which
+// is not written for it: Qt's own objects of that event (its event points,
+// strings) are never freed. While such a scope lives, LeakSanitizer does not
+// count what is allocated, so that a test of the error path can run under it;
+// every other check of the sanitizer stays on.
+struct ExcecaoPeloQt {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler semContarVazamentos;
+#endif
 };
 
 }  // namespace velmora::app::test

@@ -43,6 +43,7 @@ class Falha : public QWidget {
 };
 
 TEST_F(ErroNaoTratado, EveryHandlerEndsInOneBoxAndTheProgramGoesOn) {
+  [[maybe_unused]] const ExcecaoPeloQt excecoesPeloQt;
   Falha janela;
   janela.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));

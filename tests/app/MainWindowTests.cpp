@@ -315,6 +315,7 @@ TEST_F(Form1Test, InstalledProgramFindsItsExamplesAndMakesItsDocumentsFolder) {
 }
 
 TEST_F(Form1Test, ErrorsOfTheButtonReachTheErrorBoxAndTheWindowGoesOn) {
+  [[maybe_unused]] const ExcecaoPeloQt excecoesPeloQt;
   TForm1 form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
