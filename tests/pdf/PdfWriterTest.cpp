@@ -16,25 +16,15 @@
 
 #include <hb.h>
 
+#include "ComandoExterno.h"
 #include "report/pdf/FontFace.h"
 #include "report/pdf/PdfWriter.h"
 
 namespace velmora::pdf {
 namespace {
 
-bool HasTool(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
+using ::velmora::test::HasTool;
+using ::velmora::test::RunCommand;
 
 class PdfFile : public ::testing::Test {
  protected:
@@ -85,11 +75,11 @@ TEST_F(PdfFile, SpecialCharactersSurviveSubsettingInEveryFace) {
 
   if (!HasTool("qpdf") || !HasTool("pdffonts") || !HasTool("pdftotext"))
     GTEST_SKIP() << "qpdf, pdffonts or pdftotext not installed: file not checked";
-  std::string check = Shell("qpdf --check '" + path + "' 2>&1");
+  std::string check = RunCommand("qpdf --check '" + path + "' 2>&1");
   EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
   EXPECT_EQ(check.find("WARNING"), std::string::npos) << check;
 
-  std::string fonts = Shell("pdffonts '" + path + "'");
+  std::string fonts = RunCommand("pdffonts '" + path + "'");
   const std::regex row(R"(([A-Z]{6})\+(Liberation\S+)\s+CID TrueType\s+Identity-H\s+yes yes yes)");
   std::vector<std::string> names;
   for (std::sregex_iterator it(fonts.begin(), fonts.end(), row), end; it != end; ++it) names.push_back((*it)[2]);
@@ -97,7 +87,7 @@ TEST_F(PdfFile, SpecialCharactersSurviveSubsettingInEveryFace) {
                                              "LiberationSerif-BoldItalic", "LiberationMono", "LiberationMono-Bold"}))
       << fonts;
 
-  std::string text = Shell("pdftotext -raw '" + path + "' -");
+  std::string text = RunCommand("pdftotext -raw '" + path + "' -");
   std::size_t at = 0;
   for (int f = 0; f < 6; ++f)
     for (const char* line : kLines) {
@@ -126,7 +116,7 @@ TEST_F(PdfFile, RunsEndWhereTheyWereMeasuredToEnd) {
       y += 20;
     }
   const std::string path = Save(WritePdf({page}, Info{}), "velmora-widths.pdf");
-  std::string boxes = Shell("pdftotext -bbox '" + path + "' -");
+  std::string boxes = RunCommand("pdftotext -bbox '" + path + "' -");
   // Each line's last word ends at 700 units = 525 pt.
   const std::regex word(R"re(xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
   std::map<double, std::string> lastWords;
@@ -185,7 +175,7 @@ TEST_F(PdfFile, PicturesPassThroughOrAreCompressedOnce) {
 
   if (!HasTool("qpdf")) GTEST_SKIP() << "qpdf not installed: file not checked";
   const std::string path = Save(bytes, "velmora-pictures.pdf");
-  std::string check = Shell("qpdf --check '" + path + "' 2>&1");
+  std::string check = RunCommand("qpdf --check '" + path + "' 2>&1");
   EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
 }
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <vector>
 
+#include "ComandoExterno.h"
 #include "ReportTestSupport.h"
 #include "report/PagePainter.h"
 #include "report/PdfExport.h"
@@ -26,19 +27,8 @@
 namespace velmora::report {
 namespace {
 
-bool HasTool(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
+using ::velmora::test::HasTool;
+using ::velmora::test::RunCommand;
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
