@@ -10,8 +10,6 @@
 //   build/danfe_bench [--benchmark_filter=...] [--keep=FOLDER]
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QCoreApplication>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +30,7 @@ using namespace velmora;
 std::string keepFolder;
 
 std::string Folder() {
-  return keepFolder.empty() ? QDir::temp().filePath("velmora_danfe_bench").toStdString()
+  return keepFolder.empty() ? (std::filesystem::temp_directory_path() / "velmora_danfe_bench").string()
                             : keepFolder;
 }
 
@@ -273,11 +271,10 @@ BENCHMARK(BM_Simplified57ItemsPdf)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // As the batch modes run: text measured from the font files, no GUI application.
-  QCoreApplication app(argc, argv);
+  // As the batch modes run: text measured from the font files, no Qt at all.
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--keep=", 7) == 0) keepFolder = argv[i] + 7;
-  QDir().mkpath(QString::fromStdString(Folder()));
+  std::filesystem::create_directories(Folder());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -4,10 +4,9 @@
 //   build/report_bench [--benchmark_filter=...] [--keep=FILE.pdf]
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QGuiApplication>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -91,7 +90,7 @@ BENCHMARK(BM_LayoutPages)->Arg(2000)->Unit(benchmark::kMillisecond);
 void BM_LayoutAndWritePdf(benchmark::State& state) {
   auto report = BuildReport(static_cast<int>(state.range(0)));
   PdfExport pdf;
-  pdf.fileName = keepPath.empty() ? QDir::temp().filePath("velmora_report_bench.pdf").toStdString() : keepPath;
+  pdf.fileName = keepPath.empty() ? (std::filesystem::temp_directory_path() / "velmora_report_bench.pdf").string() : keepPath;
   pdf.info.title = "Itens";
   int pages = 0;
   for (auto _ : state) {
@@ -105,8 +104,6 @@ BENCHMARK(BM_LayoutAndWritePdf)->Arg(2000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--keep=", 7) == 0) keepPath = argv[i] + 7;
   benchmark::Initialize(&argc, argv);

@@ -2,10 +2,8 @@
 // be read, the others reported) and every note read is laid out on the
 // portrait and the simplified DANFE. Built for libFuzzer by scripts/fuzz.sh;
 // velmora_fuzz_replay runs the same entry over saved inputs in the tests.
-#include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,14 +26,6 @@ void Diagramar(const TNFe& nota, TVelNFeDANFeRL& danfe) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  // The layout measures text with the application's fonts; no display.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QGuiApplication* app = new QGuiApplication(*argc, *argv);
-  (void)app;
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   TVelNFe nfe;

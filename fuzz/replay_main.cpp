@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho);
 
 int main(int argc, char* argv[]) {
-  LLVMFuzzerInitialize(&argc, &argv);
   std::vector<std::filesystem::path> entradas;
   for (int i = 1; i < argc; ++i) {
     const std::filesystem::path p(argv[i]);

@@ -27,7 +27,7 @@ done
 
 # ---- contents
 conteudo=$(dpkg-deb -c "$deb" | awk '{print $NF}')
-for arquivo in ./usr/bin/velmora ./usr/share/applications/velmora.desktop \
+for arquivo in ./usr/bin/velmora ./usr/bin/velmora-janela ./usr/share/applications/velmora.desktop \
                ./usr/share/icons/hicolor/scalable/apps/velmora.svg \
                ./usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/velmora.png \
                ./usr/share/mime/packages/velmora.xml ./usr/share/man/man1/velmora.1.gz \
@@ -65,6 +65,16 @@ velmora() {
 }
 
 [ "$(velmora --version)" = "velmora $versao" ] || falha "--version: $(velmora --version 2>&1)"
+# The window is a program of its own, started by velmora: here it starts
+# (offscreen) and refuses an unknown layout with status 2.
+status=0
+"${como[@]}" env -i PATH=/usr/bin:/bin HOME="$tmp/runtime" XDG_RUNTIME_DIR="$tmp/runtime" LANG=C.UTF-8 \
+  QT_QPA_PLATFORM=offscreen "$raiz/usr/bin/velmora" --tipo bobina x.xml 2>"$tmp/janela" || status=$?
+[ "$status" -eq 2 ] && grep -q 'tipo de DANFE desconhecido' "$tmp/janela" ||
+  falha "the window program did not start: status $status, $(cat "$tmp/janela")"
+if objdump -p "$raiz/usr/bin/velmora" | grep -q 'NEEDED.*libQt6\(Gui\|Widgets\|PrintSupport\)'; then
+  falha "velmora links a GUI library"
+fi
 notas=$(ls "$tmp/entrada" | wc -l)  # each input file holds one note
 [ "$(velmora --list "$tmp/entrada/"*.xml | wc -l)" -eq "$notas" ] || falha "--list"
 velmora --pdf "$tmp/saida" "$tmp/entrada/"*.xml >"$tmp/gravados" || falha "--pdf exited $?"

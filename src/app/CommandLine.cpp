@@ -2,6 +2,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QStringList>
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +18,18 @@
 #include "danfe/VelNFeDANFeRL.h"
 
 namespace velmora::app {
+
+bool CarregarTraducoesQt(QCoreApplication& app) {
+  auto* traducao = new QTranslator(&app);
+  const QString pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), pasta)) {
+    delete traducao;
+    return false;
+  }
+  QCoreApplication::installTranslator(traducao);
+  return true;
+}
 
 int RunCommandLine(QCoreApplication& /*app*/) {
   return RunCommandLine(QCoreApplication::arguments(), std::cout, std::cerr);

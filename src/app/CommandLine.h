@@ -13,6 +13,11 @@ class QCoreApplication;
 
 namespace velmora::app {
 
+// Installs Qt's Brazilian Portuguese texts (its dialogs, the command-line
+// parser's headings and errors) into the application; false when the
+// translation files are not installed.
+bool CarregarTraducoesQt(QCoreApplication& app);
+
 // Parses the application's arguments and runs what they ask for.
 // Returns the process exit status. --pdf needs a QGuiApplication.
 int RunCommandLine(QCoreApplication& app);

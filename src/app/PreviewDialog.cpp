@@ -32,7 +32,8 @@
 #include <iostream>
 
 #include "app/Application.h"
-#include "report/PagePainter.h"
+#include "report/qt/PagePainter.h"
+#include "report/qt/QtPrinting.h"
 #include "report/Printer.h"
 #include "util/VelExceptions.h"
 
@@ -201,6 +202,7 @@ void ImprimirPaginas(QPrinter& impressora, const report::PreparedReport& paginas
 }
 
 void InstalarGanchosDoRelatorio() {
+  report::InstallQtPrinting();
   report::EngineHooks& ganchos = report::Hooks();
   ganchos.preview = [](report::Report& relatorio, report::PreparedReport& paginas,
                        const report::PdfExport* exportacao) {

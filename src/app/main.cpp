@@ -1,9 +1,17 @@
 // Velmora: prints the DANFE of every NF-e in an XML file.
+//
+// This program runs what needs no display (--list, --pdf, the help, the
+// version) on Qt Core alone: it loads no GUI library, so a batch run starts
+// in a few milliseconds. The window is the program velmora-janela, beside
+// this one, which is started in its place with the same arguments.
 #include <QCoreApplication>
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <unistd.h>
 
-#include "app/Application.h"
 #include "app/CommandLine.h"
 
 namespace {
@@ -19,16 +27,23 @@ int ModoLote(int argc, char* argv[]) {
                                       std::cerr);
 }
 
+// Replaces this process by the window program, found beside this one (never
+// through PATH). Returns only when it cannot be started.
+int AbrirJanela(char* argv[]) {
+  std::error_code erro;
+  const std::filesystem::path eu = std::filesystem::read_symlink("/proc/self/exe", erro);
+  const std::filesystem::path janela = eu.parent_path() / "velmora-janela";
+  if (!erro) execv(janela.c_str(), argv);
+  std::cerr << "velmora: não foi possível abrir a janela (" << janela.string()
+            << "): " << std::strerror(erro ? erro.value() : errno) << '\n';
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   QStringList argumentos;
   for (int i = 0; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
   if (velmora::app::PedeModoLote(argumentos)) return ModoLote(argc, argv);
-
-  // The window; files given (as a desktop's "open with" does) open in the preview.
-  velmora::app::Application app(argc, argv);
-  const auto pedido = velmora::app::LerPedidoDaJanela(QCoreApplication::arguments(), std::cerr);
-  if (pedido.status != 0) return pedido.status;
-  return app.Executar(pedido.arquivos, pedido.danfe);
+  return AbrirJanela(argv);
 }

@@ -1,6 +1,5 @@
 #include "report/Controls.h"
 
-#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -485,28 +484,19 @@ bool Image::LoadFromFile(const std::string& path) {
 bool Image::LoadFromData(std::string_view bytes) { return Load(std::string(bytes)); }
 
 bool Image::Load(std::string bytes) {
-  QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                  static_cast<int>(bytes.size()));
-  if (image.isNull()) {
+  std::optional<image::Bitmap> picture = image::Decode(bytes);
+  if (!picture) {
     Clear();
     return false;
   }
-  // A JPEG goes into PDF files as it is, when its pixels are those Qt read.
-  int width = 0, height = 0, components = 0;
-  jpeg_.reset();
-  if (pdf::JpegInfo(bytes, width, height, components) && width == image.width() && height == image.height())
-    jpeg_ = std::make_shared<const std::string>(std::move(bytes));
-  picture_ = std::make_shared<const QImage>(std::move(image));
+  picture_ = std::make_shared<const image::Bitmap>(std::move(*picture));
   return true;
 }
 
-void Image::Clear() {
-  picture_.reset();
-  jpeg_.reset();
-}
+void Image::Clear() { picture_.reset(); }
 
-int Image::PictureWidth() const { return picture_ ? picture_->width() : 0; }
-int Image::PictureHeight() const { return picture_ ? picture_->height() : 0; }
+int Image::PictureWidth() const { return picture_ ? picture_->width : 0; }
+int Image::PictureHeight() const { return picture_ ? picture_->height : 0; }
 
 void Image::PlaceIn(RectF box, RectF& target, RectF& source) const {
   double pw = PictureWidth(), ph = PictureHeight();
@@ -539,7 +529,6 @@ void Image::Render(RenderContext& context, PointF origin) const {
   PlaceIn(box, item.target, item.source);
   if (item.target.width <= 0 || item.target.height <= 0) return;
   item.image = picture_;
-  item.jpeg = jpeg_;
   item.opacity = opacity_;
   context.items.emplace_back(std::move(item));
 }

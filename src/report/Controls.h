@@ -378,8 +378,7 @@ class Image : public Control {
  private:
   bool Load(std::string bytes);
 
-  std::shared_ptr<const QImage> picture_;
-  std::shared_ptr<const std::string> jpeg_;  // the file, when the picture is a JPEG
+  std::shared_ptr<const image::Bitmap> picture_;
   bool center_ = false, scaled_ = false, stretch_ = false;
   double opacity_ = 1;
 };

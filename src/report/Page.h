@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "report/ReportTypes.h"
+#include "report/image/Bitmap.h"
 
-class QImage;
 
 namespace velmora::report {
 
@@ -45,15 +45,14 @@ struct RectItem {
   PenStyle style = PenStyle::Solid;
 };
 
-// The part `source` (image pixels) of a picture drawn into `target`. `jpeg`
-// holds the picture's JPEG file when it was read from one, for backends that
-// can take it as it is.
+// The part `source` (image pixels) of a picture drawn into `target`. A
+// picture read from a JPEG file holds the file, for backends that can take
+// it as it is.
 struct ImageItem {
   RectF target;
   RectF source;
-  std::shared_ptr<const QImage> image;
+  std::shared_ptr<const image::Bitmap> image;
   double opacity = 1;
-  std::shared_ptr<const std::string> jpeg;
 };
 
 // One bar of a bar code (one or more adjacent dark modules).

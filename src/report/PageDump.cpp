@@ -1,5 +1,3 @@
-#include <QImage>
-
 #include <cstdio>
 #include <string>
 #include <variant>
@@ -52,7 +50,7 @@ struct Dumper {
   }
   void operator()(const ImageItem& i) const {
     out += "image " + Rect(i.target) + " from " + Rect(i.source) + " opacity " + Num(i.opacity);
-    if (i.image) out += " pixels " + std::to_string(i.image->width()) + "x" + std::to_string(i.image->height());
+    if (i.image) out += " pixels " + std::to_string(i.image->width) + "x" + std::to_string(i.image->height);
     out += "\n";
   }
   void operator()(const BarItem& b) const { out += "bar " + Rect(b.rect) + " " + Hex(b.color) + "\n"; }

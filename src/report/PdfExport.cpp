@@ -1,7 +1,5 @@
 #include "report/PdfExport.h"
 
-#include <QImage>
-
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -22,41 +20,26 @@ pdf::Rgba ToRgba(Color c) { return pdf::Rgba{c.r, c.g, c.b, c.a}; }
 
 // The pixels of a picture as the writer takes them: its JPEG file when it
 // has one, else RGB rows with an alpha plane when any pixel is translucent.
-std::unique_ptr<pdf::Picture> PictureOf(const ImageItem& item) {
+std::unique_ptr<pdf::Picture> PictureOf(const image::Bitmap& image) {
   auto picture = std::make_unique<pdf::Picture>();
-  const QImage& image = *item.image;
-  picture->width = image.width();
-  picture->height = image.height();
-  int w = 0, h = 0, components = 0;
-  if (item.jpeg && pdf::JpegInfo(*item.jpeg, w, h, components) && w == image.width() && h == image.height()) {
-    picture->jpeg = *item.jpeg;
-    picture->components = components;
+  picture->width = image.width;
+  picture->height = image.height;
+  if (image.IsJpeg()) {
+    picture->jpeg = image.jpeg;
+    picture->components = image.jpegComponents;
+    picture->invertedCmyk = image.adobeInverted;
     return picture;
   }
-  const bool alpha = image.hasAlphaChannel();
-  QImage pixels = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-  const std::size_t width = static_cast<std::size_t>(pixels.width());
-  const std::size_t height = static_cast<std::size_t>(pixels.height());
-  picture->rgb.resize(width * height * 3);
-  if (alpha) picture->alpha.resize(width * height);
-  bool translucent = false;
-  for (std::size_t y = 0; y < height; ++y) {
-    const uchar* row = pixels.constScanLine(static_cast<int>(y));
-    std::uint8_t* rgb = picture->rgb.data() + y * width * 3;
-    if (!alpha) {
-      std::copy(row, row + width * 3, rgb);
-      continue;
-    }
-    std::uint8_t* a = picture->alpha.data() + y * width;
-    for (std::size_t x = 0; x < width; ++x) {
-      rgb[3 * x] = row[4 * x];
-      rgb[3 * x + 1] = row[4 * x + 1];
-      rgb[3 * x + 2] = row[4 * x + 2];
-      a[x] = row[4 * x + 3];
-      translucent |= a[x] != 255;
-    }
+  const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+  picture->rgb.resize(pixels * 3);
+  if (image.translucent) picture->alpha.resize(pixels);
+  const std::uint8_t* rgba = image.rgba.data();
+  for (std::size_t i = 0; i < pixels; ++i) {
+    picture->rgb[3 * i] = rgba[4 * i];
+    picture->rgb[3 * i + 1] = rgba[4 * i + 1];
+    picture->rgb[3 * i + 2] = rgba[4 * i + 2];
+    if (image.translucent) picture->alpha[i] = rgba[4 * i + 3];
   }
-  if (!translucent) picture->alpha.clear();
   return picture;
 }
 
@@ -104,9 +87,9 @@ class PlainPages {
     out.items.emplace_back(pdf::Bar{b.rect.x, b.rect.y, b.rect.width, b.rect.height, ToRgba(b.color)});
   }
   void Add(pdf::Page& out, const ImageItem& i) {
-    if (!i.image || i.image->isNull()) return;
+    if (!i.image || i.image->width <= 0 || i.image->height <= 0) return;
     std::unique_ptr<pdf::Picture>& picture = pictures_[i.image.get()];
-    if (!picture) picture = PictureOf(i);
+    if (!picture) picture = PictureOf(*i.image);
     pdf::PictureItem item;
     item.target[0] = i.target.x;
     item.target[1] = i.target.y;
@@ -121,7 +104,7 @@ class PlainPages {
     out.items.emplace_back(item);
   }
 
-  std::map<const QImage*, std::unique_ptr<pdf::Picture>> pictures_;
+  std::map<const image::Bitmap*, std::unique_ptr<pdf::Picture>> pictures_;
   const pdf::FontFace* lastFace_ = nullptr;
   std::string lastName_;
   bool lastBold_ = false, lastItalic_ = false;

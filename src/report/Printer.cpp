@@ -1,16 +1,22 @@
 #include "report/Printer.h"
 
-#include <QPageLayout>
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
-
 #include <algorithm>
+#include <utility>
 
-#include "report/PagePainter.h"
 #include "util/VelExceptions.h"
 
 namespace velmora::report {
+
+namespace {
+
+std::shared_ptr<const PrintSystem>& InstalledSystem() {
+  static std::shared_ptr<const PrintSystem> system;
+  return system;
+}
+
+}  // namespace
+
+void SetPrintSystem(std::shared_ptr<const PrintSystem> system) { InstalledSystem() = std::move(system); }
 
 Printer& Printer::Shared() {
   static Printer printer;
@@ -18,14 +24,14 @@ Printer& Printer::Shared() {
 }
 
 std::vector<std::string> Printer::AvailablePrinters() {
-  std::vector<std::string> names;
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name.toStdString());
-  return names;
+  const auto& system = InstalledSystem();
+  return system ? system->PrinterNames() : std::vector<std::string>{};
 }
 
 std::string Printer::PrinterName() const {
   if (!printerName_.empty()) return printerName_;
-  return QPrinterInfo::defaultPrinterName().toStdString();
+  const auto& system = InstalledSystem();
+  return system ? system->DefaultPrinterName() : std::string{};
 }
 
 bool Printer::SetPrinterName(const std::string& name) {
@@ -39,13 +45,10 @@ bool Printer::IsAvailable(const std::string& name) const {
 }
 
 bool Printer::SupportsDuplex() const {
-  std::string name = PrinterName();
-  if (name.empty() || !IsAvailable(name)) return false;
-  QList<QPrinter::DuplexMode> modes =
-      QPrinterInfo::printerInfo(QString::fromStdString(name)).supportedDuplexModes();
-  return std::any_of(modes.begin(), modes.end(), [](QPrinter::DuplexMode m) {
-    return m == QPrinter::DuplexLongSide || m == QPrinter::DuplexShortSide || m == QPrinter::DuplexAuto;
-  });
+  const auto& system = InstalledSystem();
+  const std::string name = PrinterName();
+  if (!system || name.empty() || !IsAvailable(name)) return false;
+  return system->SupportsDuplex(name);
 }
 
 void Printer::SetCopies(int copies) {
@@ -54,37 +57,9 @@ void Printer::SetCopies(int copies) {
 
 void Printer::Print(const PreparedReport& pages, const ProgressFn& progress) const {
   if (pages.pages.empty()) return;
-  QPrinter printer(QPrinter::HighResolution);
-  std::string name;
-  if (!outputFileName_.empty()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(outputFileName_));
-    name = outputFileName_;
-  } else {
-    name = PrinterName();
-    if (name.empty()) throw Exception("Nenhuma impressora instalada.");
-    // Qt ignores an unknown name and prints on another queue: refuse instead.
-    if (!IsAvailable(name)) throw Exception("Impressora não encontrada: " + name);
-    printer.setPrinterName(QString::fromStdString(name));
-    printer.setDuplex(duplex_ && SupportsDuplex() ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
-  }
-  printer.setFullPage(true);
-  printer.setDocName(QString::fromStdString(pages.title));
-  printer.setCopyCount(copies_);
-  printer.setPageLayout(PageLayoutFor(pages.pages.front()));
-
-  QPainter painter;
-  if (!painter.begin(&printer)) throw Exception("Não foi possível iniciar a impressão em " + name);
-  int total = pages.PageCount();
-  for (int i = 0; i < total; ++i) {
-    if (i > 0) {
-      printer.setPageLayout(PageLayoutFor(pages.pages[static_cast<std::size_t>(i)]));
-      printer.newPage();
-    }
-    PaintPageOnPrinter(pages.pages[static_cast<std::size_t>(i)], painter, printer);
-    if (progress) progress(i + 1, total);
-  }
-  painter.end();
+  const auto& system = InstalledSystem();
+  if (!system) throw Exception("Nenhuma impressora instalada.");
+  system->Print(*this, pages, progress);
 }
 
 }  // namespace velmora::report

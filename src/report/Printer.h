@@ -2,12 +2,31 @@
 // force for every later job of the run.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "report/Report.h"
 
 namespace velmora::report {
+
+class Printer;
+
+// What the platform's printing offers. The layer that draws for printers
+// installs one (SetPrintSystem); a process without it (the batch commands)
+// sees no printers and cannot print.
+class PrintSystem {
+ public:
+  virtual ~PrintSystem() = default;
+  virtual std::vector<std::string> PrinterNames() const = 0;
+  // "" when the system has no default printer.
+  virtual std::string DefaultPrinterName() const = 0;
+  virtual bool SupportsDuplex(const std::string& printerName) const = 0;
+  // Prints with `printer`'s choices (see Printer::Print).
+  virtual void Print(const Printer& printer, const PreparedReport& pages,
+                     const ProgressFn& progress) const = 0;
+};
+void SetPrintSystem(std::shared_ptr<const PrintSystem> system);
 
 class Printer {
  public:
@@ -41,7 +60,8 @@ class Printer {
   // pages carry their own margins), each page on its own paper size and
   // orientation (A4 set explicitly). Throws velmora::Exception when no
   // printer is installed, when the chosen printer does not exist, or when
-  // the job cannot start. Nothing to print (no pages) does nothing.
+  // the job cannot start, or when no print system is installed. Nothing to
+  // print (no pages) does nothing.
   void Print(const PreparedReport& pages, const ProgressFn& progress = {}) const;
 
  private:

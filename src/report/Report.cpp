@@ -9,7 +9,6 @@
 #include <iostream>
 #include <typeinfo>
 
-#include "report/PagePainter.h"
 #include "report/PdfExport.h"
 #include "report/Printer.h"
 #include "report/TextMetrics.h"
@@ -659,11 +658,6 @@ void ShowGenerationError(const GenerationError& error) {
 std::string GenerationError::Text() const {
   return reportName + ": Erro durante a preparação do relatório\n" +
          (errorClass.empty() ? message : errorClass + ": " + message);
-}
-
-void PreparedReport::PaintPage(int index, QPainter& painter, double scale) const {
-  if (index < 0 || index >= PageCount()) return;
-  report::PaintPage(pages[static_cast<std::size_t>(index)], painter, scale);
 }
 
 // ---------------------------------------------------------------- Band

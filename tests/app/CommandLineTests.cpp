@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <sstream>
 
+#include "ComandoExterno.h"
 #include "app/CommandLine.h"
 #include "danfe/VelNFeDANFeRL.h"
 
@@ -97,6 +98,32 @@ TEST(CommandLine, BatchModesStartNoGuiStackAndAskNoPrinter) {
     EXPECT_FALSE(erros.contains("/printsupport")) << erros.toStdString();
   }
   QDir(pasta).removeRecursively();
+}
+
+// The program that runs the batch commands needs no GUI library at all: the
+// window is a program of its own, which it starts for everything else (here
+// it refuses a layout after its GUI application, with its platform plugin,
+// has started).
+TEST(CommandLine, TheBatchProgramLinksNoGuiLibraryAndStartsTheWindowProgram) {
+  using velmora::test::HasTool;
+  using velmora::test::RunCommand;
+  if (!HasTool("readelf")) GTEST_SKIP() << "readelf não instalado";
+  const std::string bibliotecas = RunCommand("readelf -d '" VELMORA_EXE "'");
+  ASSERT_NE(bibliotecas.find("libQt6Core"), std::string::npos) << bibliotecas;
+  for (const char* gui : {"libQt6Gui", "libQt6Widgets", "libQt6PrintSupport"})
+    EXPECT_EQ(bibliotecas.find(gui), std::string::npos) << bibliotecas;
+
+  QProcess programa;
+  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+  ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+  ambiente.insert("QT_DEBUG_PLUGINS", "1");
+  programa.setProcessEnvironment(ambiente);
+  programa.start(QStringLiteral(VELMORA_EXE), {"--tipo", "bobina", "a.xml"});
+  ASSERT_TRUE(programa.waitForFinished(30000));
+  const QString erros = QString::fromUtf8(programa.readAllStandardError());
+  EXPECT_EQ(programa.exitCode(), 2) << erros.toStdString();
+  EXPECT_TRUE(erros.contains("/platforms")) << erros.toStdString();
+  EXPECT_TRUE(erros.contains("tipo de DANFE desconhecido: \"bobina\"")) << erros.toStdString();
 }
 
 TEST(CommandLine, FilesForTheWindow) {

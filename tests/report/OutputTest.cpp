@@ -17,7 +17,7 @@
 
 #include "ComandoExterno.h"
 #include "ReportTestSupport.h"
-#include "report/PagePainter.h"
+#include "report/qt/PagePainter.h"
 #include "report/PdfExport.h"
 #include "report/TextMetrics.h"
 #include "report/Printer.h"

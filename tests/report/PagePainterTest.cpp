@@ -14,7 +14,7 @@
 #include <variant>
 
 #include "report/Page.h"
-#include "report/PagePainter.h"
+#include "report/qt/PagePainter.h"
 #include "report/TextMetrics.h"
 #include "report/pdf/FontFace.h"
 
@@ -73,7 +73,9 @@ struct ReferencePainter {
   void operator()(const ImageItem& item) const {
     p.save();
     p.setOpacity(item.opacity);
-    p.drawImage(QRectF(item.target.x, item.target.y, item.target.width, item.target.height), *item.image,
+    const image::Bitmap& b = *item.image;
+    p.drawImage(QRectF(item.target.x, item.target.y, item.target.width, item.target.height),
+                QImage(b.rgba.data(), b.width, b.height, b.width * 4, QImage::Format_RGBA8888),
                 QRectF(item.source.x, item.source.y, item.source.width, item.source.height));
     p.restore();
   }
@@ -135,8 +137,9 @@ TEST(PagePainter, DrawsWhatTheStraightforwardReplayDraws) {
 
   Page page;
   page.size = {300, 130};
-  auto grey = std::make_shared<QImage>(4, 4, QImage::Format_RGB32);
-  grey->fill(QColor(120, 120, 120));
+  auto grey = std::make_shared<image::Bitmap>();
+  grey->width = grey->height = 4;
+  for (int i = 0; i < 16; ++i) grey->rgba.insert(grey->rgba.end(), {120, 120, 120, 255});
   page.items = {
       RectItem{{2, 2, 296, 126}, true, Color::Rgb(0xEEEEEE), true, 1, kBlack, PenStyle::Solid},
       Text(8.3, 14.71, "NOTA FISCAL ELETRÔNICA nº 1.234", times),

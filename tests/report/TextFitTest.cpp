@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ReportTestSupport.h"
-#include "report/PagePainter.h"
+#include "report/qt/PagePainter.h"
 #include "report/Report.h"
 
 namespace velmora::report {

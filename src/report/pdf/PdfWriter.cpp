@@ -653,7 +653,11 @@ class Writer {
     std::string dict = "/Type /XObject /Subtype /Image /Width " + std::to_string(p.width) + " /Height " +
                        std::to_string(p.height) + " /BitsPerComponent 8";
     if (!p.jpeg.empty()) {
-      dict += p.components == 1 ? " /ColorSpace /DeviceGray" : " /ColorSpace /DeviceRGB";
+      dict += p.components == 1   ? " /ColorSpace /DeviceGray"
+              : p.components == 4 ? " /ColorSpace /DeviceCMYK"
+                                  : " /ColorSpace /DeviceRGB";
+      // Adobe's CMYK JPEGs hold their values inverted.
+      if (p.components == 4 && p.invertedCmyk) dict += " /Decode [1 0 1 0 1 0 1 0]";
       dict += " /Filter /DCTDecode";
       Stream(object, p.jpeg, dict, false);
       return object;

@@ -64,13 +64,15 @@ struct Bar {
 };
 
 // A picture's pixels, shared by every page that shows it. Either `jpeg`
-// holds a baseline or progressive JPEG file of `components` (1 or 3)
-// channels, written as it is, or `rgb` holds width * height * 3 bytes (rows
+// holds a baseline or progressive JPEG file of `components` (1, 3, or 4 with
+// `invertedCmyk` when its CMYK values are stored inverted) channels, written
+// as it is, or `rgb` holds width * height * 3 bytes (rows
 // from the top) and `alpha`, when not empty, width * height bytes.
 struct Picture {
   int width = 0, height = 0;
   std::string jpeg;
   int components = 3;
+  bool invertedCmyk = false;
   std::vector<std::uint8_t> rgb;
   std::vector<std::uint8_t> alpha;
 };

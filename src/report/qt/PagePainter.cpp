@@ -1,4 +1,4 @@
-#include "report/PagePainter.h"
+#include "report/qt/PagePainter.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -27,6 +27,26 @@
 namespace velmora::report {
 
 namespace {
+
+// A picture as Qt draws it: decoded pixels are wrapped, not copied; a JPEG
+// file is decoded once for as long as the picture lives (a preview repaints
+// its pages many times).
+QImage ToQImage(const std::shared_ptr<const image::Bitmap>& picture) {
+  const image::Bitmap& b = *picture;
+  if (!b.IsJpeg())
+    return QImage(b.rgba.data(), b.width, b.height, b.width * 4, QImage::Format_RGBA8888);
+  struct Decoded {
+    std::weak_ptr<const image::Bitmap> picture;
+    QImage image;
+  };
+  static std::map<const image::Bitmap*, Decoded> decoded;
+  auto found = decoded.find(&b);
+  if (found != decoded.end() && found->second.picture.lock() == picture) return found->second.image;
+  std::erase_if(decoded, [](const auto& entry) { return entry.second.picture.expired(); });
+  QImage image = QImage::fromData(reinterpret_cast<const uchar*>(b.jpeg.data()), static_cast<int>(b.jpeg.size()));
+  decoded[&b] = Decoded{picture, image};
+  return image;
+}
 
 QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b, c.a); }
 
@@ -154,16 +174,18 @@ class Replayer {
 
   void operator()(const ImageItem& item) {
     if (!item.image) return;
+    const QImage image = ToQImage(item.image);
+    if (image.isNull()) return;
     Flush();
     QRectF target = Sub(item.target);
     QRectF source(item.source.x, item.source.y, item.source.width, item.source.height);
     if (item.opacity == 1) {
-      p_.drawImage(target, *item.image, source);
+      p_.drawImage(target, image, source);
       return;
     }
     p_.save();
     p_.setOpacity(item.opacity);
-    p_.drawImage(target, *item.image, source);
+    p_.drawImage(target, image, source);
     p_.restore();
   }
 
