@@ -52,9 +52,14 @@ Text TextAt(double y, const FontFace& face, std::string_view text, double points
 
 // Each face gets a subset of its own, tagged, with a character map that
 // gives back the accented letters, ordinals, dash and euro sign it shows
-// (several of them are composite glyphs whose parts join the subset).
+// (several of them are composite glyphs whose parts join the subset), and
+// every glyph number written in the page's strings reads back.
 TEST_F(PdfFile, SpecialCharactersSurviveSubsettingInEveryFace) {
-  const char* const kLines[] = {"Nº 1ª via – € 12,50", "Ação çã ÇÃ õ é í ü", "Preço “líquido” — fim"};
+  // The last line gives each subset more than 93 glyphs, so that glyph
+  // numbers whose bytes are string delimiters, a backslash or line ends
+  // (40, 41, 92, 10, 13) occur in the page's text.
+  const char* const kLines[] = {"Nº 1ª via – € 12,50", "Ação çã ÇÃ õ é í ü", "Preço “líquido” — fim",
+                                R"(!"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~)"};
   struct Face {
     const char* family;
     bool bold, italic;

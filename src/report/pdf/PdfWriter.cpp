@@ -19,25 +19,45 @@ constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kSubUnits = 12.0;  // sub-units per report unit (pixel sizes are in sub-units)
 
 // A number as PDF writes it: at most three decimals, no trailing zeros, no "-0".
-void AppendNum(std::string& out, double v) {
-  double r = std::round(v * 1000) / 1000;
-  if (r == 0) r = 0;  // no "-0"
-  char buffer[40];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, r, std::chars_format::fixed, 3);
-  if (ec != std::errc()) {
-    out += '0';
-    return;
-  }
-  char* p = end;
-  while (p > buffer && p[-1] == '0') --p;
-  if (p > buffer && p[-1] == '.') --p;
-  out.append(buffer, p);
-}
-
 void AppendInt(std::string& out, long long v) {
   char buffer[24];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
   out.append(buffer, end);
+}
+
+void AppendNum(std::string& out, double v) {
+  // In thousandths, rounded half away from zero; trailing zeros dropped.
+  const double scaled = std::round(v * 1000);
+  if (!(std::abs(scaled) < 9e15)) {  // not a number or out of any page
+    out += '0';
+    return;
+  }
+  long long n = static_cast<long long>(scaled);
+  if (n < 0) {
+    out += '-';
+    n = -n;
+  }
+  AppendInt(out, n / 1000);
+  int fraction = static_cast<int>(n % 1000);
+  if (fraction == 0) return;
+  char digits[4] = {'.', static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
+                    static_cast<char>('0' + fraction % 10)};
+  int length = 4;
+  while (digits[length - 1] == '0') --length;
+  out.append(digits, static_cast<std::size_t>(length));
+}
+
+// One byte of a literal string: the delimiters and the backslash escaped,
+// and line ends too, which a reader would otherwise turn into LF.
+void AppendStringByte(std::string& out, unsigned byte) {
+  switch (byte) {
+    case '(': out += "\\("; return;
+    case ')': out += "\\)"; return;
+    case '\\': out += "\\\\"; return;
+    case '\r': out += "\\r"; return;
+    case '\n': out += "\\n"; return;
+    default: out += static_cast<char>(byte);
+  }
 }
 
 void AppendHex4(std::string& out, unsigned v) {
@@ -504,15 +524,17 @@ class Writer {
     AppendNum(c, t.x);
     c += ' ';
     AppendNum(c, t.y);
-    c += " Tm\n<";
+    c += " Tm\n(";
     glyphs_.clear();
     t.face->Shape(t.text, pixelSize, glyphs_);
     std::int64_t advance64 = 0;
     for (const ShapedGlyph& g : glyphs_) {
-      AppendHex4(c, g.glyph < use.newGlyph.size() ? use.newGlyph[g.glyph] : 0);
+      const unsigned glyph = g.glyph < use.newGlyph.size() ? use.newGlyph[g.glyph] : 0;
+      AppendStringByte(c, glyph >> 8);
+      AppendStringByte(c, glyph & 0xFF);
       advance64 += g.advance64;
     }
-    c += "> Tj\n";
+    c += ") Tj\n";
     if (!t.underline) return;
     // The underline: the face's own position and thickness, along the run.
     EndText(c, s);
@@ -775,9 +797,14 @@ struct CompressorDeleter {
 
 }  // namespace
 
+// libdeflate's fastest level: a page's content and its font subsets are a
+// few tens of kilobytes; level 6 makes them about 7 % smaller at five times
+// the cost.
+constexpr int kCompressionLevel = 1;
+
 std::string Deflate(std::string_view data) {
   thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-      libdeflate_alloc_compressor(6));
+      libdeflate_alloc_compressor(kCompressionLevel));
   if (!compressor) throw std::runtime_error("Erro ao gerar PDF: memória insuficiente");
   std::string out(libdeflate_zlib_compress_bound(compressor.get(), data.size()), '\0');
   std::size_t n = libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), out.data(), out.size());
