@@ -176,17 +176,19 @@ std::optional<Bitmap> DecodeBmp(std::string_view bytes, std::string* error) {
   }
 
   if (dataOffset > size) return Fail(error, kDamaged);
-  Bitmap b = NewBitmap(static_cast<int>(width), static_cast<int>(height));
   if (compression == kRle8 || compression == kRle4) {
+    Bitmap b = NewBitmap(static_cast<int>(width), static_cast<int>(height));
     if (!DecodeRle(d, size, dataOffset, compression == kRle8, palette, b)) return Fail(error, kDamaged);
     MarkTranslucent(b);
     return b;
   }
 
-  // Rows are padded to 4 bytes; the last row's padding may be missing.
+  // Rows are padded to 4 bytes; the last row's padding may be missing. The
+  // pixels are all in the file before any memory is taken for them.
   const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bpp + 7) / 8;
   const std::uint64_t stride = (rowBytes + 3) / 4 * 4;
   if ((static_cast<std::uint64_t>(height) - 1) * stride + rowBytes > size - dataOffset) return Fail(error, kDamaged);
+  Bitmap b = NewBitmap(static_cast<int>(width), static_cast<int>(height));
 
   const Channel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
   bool anyAlpha = false;
