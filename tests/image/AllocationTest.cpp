@@ -31,15 +31,15 @@ using namespace test;
 
 TEST(Allocation, SmallFilesClaimingHugePicturesTakeNoHugeMemory) {
   Bmp bmp;
-  bmp.width = 16384;
-  bmp.height = 16384;
+  bmp.width = 6000;  // large, but under the cap on the area
+  bmp.height = 6000;
   bmp.pixels = std::string(64, '\0');
   struct Case {
     const char* name;
     std::string bytes;
   };
   const Case cases[] = {
-      {"PNG", kPngSignature + PngHeader(16384, 16384, 16, 6, false) + PngChunk("IDAT", Zlib(std::string(1000, '\0'))) +
+      {"PNG", kPngSignature + PngHeader(6000, 6000, 16, 6, false) + PngChunk("IDAT", Zlib(std::string(1000, '\0'))) +
                   PngChunk("IEND", "")},
       {"BMP", bmp.File()},
   };

@@ -232,9 +232,11 @@ TEST(Png, DamagedOrUnsupportedFilesAreRefusedWithAReason) {
       {"width above 2^31", file(PngHeader(0x80000000u, 1, 8, 0, false), tinyData),
        "imagem grande demais (2147483648 x 1 pixels)"},
       {"no width", file(PngHeader(0, 2, 8, 0, false), tinyData), "imagem sem largura ou altura"},
-      // The largest size allowed, claimed by a few bytes of data: refused
-      // before a gigabyte is allocated for it.
-      {"size the data cannot hold", file(PngHeader(16384, 16384, 16, 6, false), tinyData), "arquivo PNG danificado"},
+      // A large size allowed, claimed by a few bytes of data: refused before
+      // the pixels are allocated.
+      {"size the data cannot hold", file(PngHeader(6000, 6000, 16, 6, false), tinyData), "arquivo PNG danificado"},
+      {"area above 40 million pixels", file(PngHeader(16384, 16384, 8, 0, false), tinyData),
+       "imagem grande demais (16384 x 16384 pixels)"},
       {"signature only", kPngSignature, "arquivo PNG danificado"},
   };
   for (const Case& c : cases) {

@@ -15,7 +15,10 @@ std::nullopt_t Fail(std::string* error, std::string text) {
 
 std::optional<std::string> SizeProblem(std::int64_t width, std::int64_t height) {
   if (width <= 0 || height <= 0) return "imagem sem largura ou altura";
-  if (width > kMaxSide || height > kMaxSide)
+  // A logo never comes near these; a few bytes of RLE or LZW could still ask
+  // for a gigabyte of pixels, so the area is capped too (40 million pixels,
+  // 160 MB decoded).
+  if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
     return "imagem grande demais (" + std::to_string(width) + " x " + std::to_string(height) + " pixels)";
   return std::nullopt;
 }

@@ -14,6 +14,7 @@ namespace velmora::image::detail {
 
 // Largest width or height accepted, in pixels.
 inline constexpr std::int64_t kMaxSide = 16384;
+inline constexpr std::int64_t kMaxPixels = 40'000'000;
 
 // Sets `*error` (when given) and gives "no picture".
 std::nullopt_t Fail(std::string* error, std::string text);
