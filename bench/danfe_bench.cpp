@@ -22,6 +22,7 @@
 #include "danfe/VelNFeDANFeRLRetrato.h"
 #include "danfe/VelNFeDANFeRLSimplificado.h"
 #include "nfe/VelNFe.h"
+#include "report/PdfExport.h"
 
 namespace {
 
@@ -161,6 +162,24 @@ void BM_TypicalNoteLayout(benchmark::State& state) {
   for (auto _ : state) Gerar<TfrlDANFeRLRetrato>(c.nfe.NotasFiscais()[0].NFe, c.danfe, state.range(0) != 0, "tipica.pdf");
 }
 BENCHMARK(BM_TypicalNoteLayout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The PDF writer alone: the typical note's prepared page to PDF bytes in
+// memory (fonts subset, content written and compressed), no file.
+void BM_TypicalNotePdfBytes(benchmark::State& state) {
+  Componentes c;
+  if (!c.nfe.NotasFiscais().LoadFromFile(VELMORA_SAMPLES_DIR "/v200-nfeproc-15-itens-3-volumes.xml")) {
+    state.SkipWithError("sample not found");
+    return;
+  }
+  TfrlDANFeRLRetrato form;
+  form.fpNFe = &c.nfe.NotasFiscais()[0].NFe;
+  form.fpDANFe = &c.danfe;
+  const report::PreparedReport& pages = form.RLNFe.Prepare();
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = report::PdfBytes(pages, {}).size();
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_TypicalNotePdfBytes)->Unit(benchmark::kMillisecond);
 
 // Pages per second of the 990-item note, each iteration with a fresh form;
 // `pdf` also writes the pages.
