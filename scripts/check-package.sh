@@ -72,8 +72,8 @@ status=0
   QT_QPA_PLATFORM=offscreen "$raiz/usr/bin/velmora" --tipo bobina x.xml 2>"$tmp/janela" || status=$?
 [ "$status" -eq 2 ] && grep -q 'tipo de DANFE desconhecido' "$tmp/janela" ||
   falha "the window program did not start: status $status, $(cat "$tmp/janela")"
-if objdump -p "$raiz/usr/bin/velmora" | grep -q 'NEEDED.*libQt6\(Gui\|Widgets\|PrintSupport\)'; then
-  falha "velmora links a GUI library"
+if objdump -p "$raiz/usr/bin/velmora" | grep -q 'NEEDED.*libQt6'; then
+  falha "velmora links a Qt library"
 fi
 notas=$(ls "$tmp/entrada" | wc -l)  # each input file holds one note
 [ "$(velmora --list "$tmp/entrada/"*.xml | wc -l)" -eq "$notas" ] || falha "--list"

@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/PreviewDialog.h"
 #include "report/qt/PagePainter.h"
@@ -121,6 +120,18 @@ bool Application::AplicarEstilo(const QString& nome) {
   setStyle(new EstiloWindows10(fusion));  // the application takes it over
   setPalette(PaletaWindows10());
   setStyleSheet(QString::fromUtf8(folha.readAll()));
+  return true;
+}
+
+bool CarregarTraducoesQt(QCoreApplication& app) {
+  auto* traducao = new QTranslator(&app);
+  const QString pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), pasta)) {
+    delete traducao;
+    return false;
+  }
+  QCoreApplication::installTranslator(traducao);
   return true;
 }
 

@@ -23,6 +23,10 @@ QString TextoDoErro(const QString& mensagem);
 // fixed text for anything else.
 QString MensagemDaExcecao(const std::exception_ptr& erro);
 
+// Installs Qt's Brazilian Portuguese texts (its dialogs) into the
+// application; false when the translation files are not installed.
+bool CarregarTraducoesQt(QCoreApplication& app);
+
 class Application : public QApplication {
  public:
   // Loads the program's resources and sets the font substitutes (Tahoma is

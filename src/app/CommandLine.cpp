@@ -1,17 +1,13 @@
 #include "app/CommandLine.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
-#include <QStringList>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
-#include <iostream>
 #include <iterator>
-#include <string>
-#include <vector>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string_view>
 
 #include "app/ListCommand.h"
 #include "app/PdfCommand.h"
@@ -19,88 +15,170 @@
 
 namespace velmora::app {
 
-bool CarregarTraducoesQt(QCoreApplication& app) {
-  auto* traducao = new QTranslator(&app);
-  const QString pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-  if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
-                      QStringLiteral("_"), pasta)) {
-    delete traducao;
-    return false;
-  }
-  QCoreApplication::installTranslator(traducao);
-  return true;
-}
-
-int RunCommandLine(QCoreApplication& /*app*/) {
-  return RunCommandLine(QCoreApplication::arguments(), std::cout, std::cerr);
-}
-
-QString ArgumentoSemPerda(std::string_view b) {
-  QString texto;
-  texto.reserve(static_cast<qsizetype>(b.size()));
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
-  auto continuacao = [&](std::size_t i) { return i < b.size() && (byte(i) & 0xC0) == 0x80; };
-  for (std::size_t i = 0; i < b.size();) {
-    const unsigned char c = byte(i);
-    char32_t cp = 0;
-    std::size_t n = 0;
-    if (c < 0x80) {
-      cp = c, n = 1;
-    } else if (c >= 0xC2 && c <= 0xDF && continuacao(i + 1)) {
-      cp = (c & 0x1Fu) << 6 | (byte(i + 1) & 0x3Fu), n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF && continuacao(i + 1) && continuacao(i + 2)) {
-      cp = (c & 0x0Fu) << 12 | (byte(i + 1) & 0x3Fu) << 6 | (byte(i + 2) & 0x3Fu), n = 3;
-      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) n = 0;  // overlong, or a surrogate
-    } else if (c >= 0xF0 && c <= 0xF4 && continuacao(i + 1) && continuacao(i + 2) &&
-               continuacao(i + 3)) {
-      cp = (c & 0x07u) << 18 | (byte(i + 1) & 0x3Fu) << 12 | (byte(i + 2) & 0x3Fu) << 6 |
-           (byte(i + 3) & 0x3Fu),
-      n = 4;
-      if (cp < 0x10000 || cp > 0x10FFFF) n = 0;
-    }
-    if (n == 0) {
-      texto += QChar(static_cast<char16_t>(0xDC00 + c));
-      ++i;
-    } else {
-      texto += QString::fromUcs4(&cp, 1);
-      i += n;
-    }
-  }
-  return texto;
-}
-
-QStringList ArgumentosSemPerda(int argc, char* argv[]) {
-  QStringList lista;
-  for (int i = 0; i < argc; ++i) lista << ArgumentoSemPerda(argv[i]);
-  return lista;
-}
-
-std::string BytesDoArgumento(const QString& texto) {
-  std::string bytes;
-  for (qsizetype i = 0; i < texto.size(); ++i) {
-    const char16_t u = texto[i].unicode();
-    const bool alto = QChar::isHighSurrogate(u) && i + 1 < texto.size() &&
-                      QChar::isLowSurrogate(texto[i + 1].unicode());
-    if (!alto && u >= 0xDC80 && u <= 0xDCFF) {
-      bytes += static_cast<char>(u - 0xDC00);  // a byte kept by ArgumentoSemPerda
-      continue;
-    }
-    const qsizetype n = alto ? 2 : 1;
-    bytes += texto.mid(i, n).toStdString();
-    i += n - 1;
-  }
-  return bytes;
-}
-
 namespace {
 
-// The batch options, shared by the batch modes and the window's own parse.
-struct Opcoes {
-  QCommandLineOption listar;
-  QCommandLineOption pdf;
-  QCommandLineOption tipo;
-  QCommandLineOption logo;
+// ---------------------------------------------------------------- options
+
+struct Opcao {
+  char curta;               // 0: none
+  const char* longa;
+  const char* valor;        // name of its value in the help; null: a switch
+  const char* descricao;
 };
+
+constexpr Opcao kOpcoes[] = {
+    {'h', "help", nullptr, "Mostra esta ajuda."},
+    {'v', "version", nullptr, "Mostra a versão do programa."},
+    {0, "list", nullptr,
+     "Lista as NF-e dos arquivos indicados, uma linha por nota, com os campos separados por "
+     "tabulação: chave de acesso, número, série, data de emissão, CNPJ/CPF e nome do emitente, "
+     "CNPJ/CPF e nome do destinatário, valor total, quantidade de itens e situação do protocolo "
+     "(ou do evento de cancelamento, quando lido)."},
+    {0, "pdf", "pasta",
+     "Grava o DANFE de cada NF-e dos arquivos indicados em um arquivo PDF na pasta indicada "
+     "(criada quando não existe), com o nome da chave de acesso seguido de \"-nfe.pdf\"; mostra "
+     "o caminho de cada arquivo gravado."},
+    {0, "tipo", "layout",
+     "Layout do DANFE: retrato (o padrão), paisagem ou simplificado (bobina de 90 mm). Vale para "
+     "--pdf e para a visualização de impressão."},
+    {0, "logo", "arquivo",
+     "Arquivo de imagem com o logotipo impresso no quadro do emitente. Vale para --pdf e para a "
+     "visualização de impressão."},
+};
+constexpr const char* kDescricao = "Velmora: imprime o DANFE de cada NF-e de um arquivo XML.";
+constexpr const char* kArquivos =
+    "Arquivos XML de NF-e. Sem opções, a janela abre e mostra o DANFE das suas notas na "
+    "visualização de impressão; com --list ou --pdf, são processados sem janela.";
+
+const Opcao* OpcaoLonga(std::string_view nome) {
+  for (const Opcao& o : kOpcoes)
+    if (nome == o.longa) return &o;
+  return nullptr;
+}
+
+const Opcao* OpcaoCurta(char nome) {
+  for (const Opcao& o : kOpcoes)
+    if (o.curta != 0 && nome == o.curta) return &o;
+  return nullptr;
+}
+
+// The arguments read: the options given (the last value of an option given
+// twice wins) and the files, in order.
+struct Leitura {
+  std::vector<std::string> dadas;  // long names
+  std::vector<std::pair<std::string, std::string>> valores;
+  std::vector<std::string> arquivos;
+  std::string erro;  // not empty: refused
+
+  bool Dada(std::string_view nome) const {
+    return std::find(dadas.begin(), dadas.end(), nome) != dadas.end();
+  }
+  std::optional<std::string> Valor(std::string_view nome) const {
+    for (auto v = valores.rbegin(); v != valores.rend(); ++v)
+      if (v->first == nome) return v->second;
+    return std::nullopt;
+  }
+};
+
+// "--name", "--name=value" and "--name value"; "-hv" is "-h -v"; "--" ends
+// the options; "-" alone is a file. The first fault refuses the whole line.
+Leitura Ler(const std::vector<std::string>& args) {
+  Leitura l;
+  auto falha = [&](std::string texto) {
+    if (l.erro.empty()) l.erro = std::move(texto);
+  };
+  bool soArquivos = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (soArquivos || a.size() < 2 || a[0] != '-') {
+      l.arquivos.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      soArquivos = true;
+      continue;
+    }
+    if (a[1] == '-') {
+      const std::size_t igual = a.find('=');
+      const std::string nome = a.substr(2, igual == std::string::npos ? std::string::npos : igual - 2);
+      const Opcao* o = OpcaoLonga(nome);
+      if (!o) {
+        falha("Opção desconhecida '" + nome + "'.");
+        continue;
+      }
+      l.dadas.push_back(o->longa);
+      if (!o->valor) {
+        if (igual != std::string::npos) falha("Valor inesperado após '--" + nome + "'.");
+        continue;
+      }
+      if (igual != std::string::npos) {
+        l.valores.emplace_back(o->longa, a.substr(igual + 1));
+      } else if (i + 1 < args.size()) {
+        l.valores.emplace_back(o->longa, args[++i]);
+      } else {
+        falha("Faltando valor após '--" + nome + "'.");
+      }
+      continue;
+    }
+    for (std::size_t k = 1; k < a.size(); ++k) {
+      const Opcao* o = OpcaoCurta(a[k]);
+      if (!o) {
+        falha(std::string("Opção desconhecida '") + a[k] + "'.");
+        continue;
+      }
+      l.dadas.push_back(o->longa);
+    }
+  }
+  return l;
+}
+
+// Greedy word wrap of `texto` into lines of at most `largura` characters
+// (code points: the texts are UTF-8).
+std::vector<std::string> Quebrar(std::string_view texto, std::size_t largura) {
+  auto tamanho = [](std::string_view s) {
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  };
+  std::vector<std::string> linhas;
+  std::string linha;
+  std::istringstream palavras{std::string(texto)};
+  for (std::string palavra; palavras >> palavra;) {
+    if (!linha.empty() && tamanho(linha) + 1 + tamanho(palavra) > largura) {
+      linhas.push_back(linha);
+      linha.clear();
+    }
+    if (!linha.empty()) linha += ' ';
+    linha += palavra;
+  }
+  if (!linha.empty()) linhas.push_back(linha);
+  return linhas;
+}
+
+void MostrarAjuda(const std::string& programa, std::ostream& out) {
+  std::vector<std::pair<std::string, const char*>> linhas;
+  for (const Opcao& o : kOpcoes) {
+    std::string nomes = o.curta ? std::string("-") + o.curta + ", --" + o.longa : std::string("--") + o.longa;
+    if (o.valor) nomes += std::string(" <") + o.valor + ">";
+    linhas.emplace_back(nomes, o.descricao);
+  }
+  std::size_t coluna = std::string_view("arquivos").size();
+  for (const auto& l : linhas) coluna = std::max(coluna, l.first.size());
+  coluna += 4;  // two blanks before the names, two after the longest
+  constexpr std::size_t kLargura = 80;
+  auto item = [&](const std::string& nomes, const char* descricao) {
+    const std::vector<std::string> partes = Quebrar(descricao, kLargura - coluna);
+    for (std::size_t i = 0; i < partes.size(); ++i) {
+      const std::string inicio = i == 0 ? "  " + nomes : std::string();
+      out << inicio << std::string(coluna - inicio.size(), ' ') << partes[i] << '\n';
+    }
+  };
+  out << "Uso: " << programa << " [opções] [arquivos...]\n" << kDescricao << "\n\nOpções:\n";
+  for (const auto& l : linhas) item(l.first, l.second);
+  out << "\nArgumentos:\n";
+  item("arquivos", kArquivos);
+}
+
+// ---------------------------------------------------------------- DANFE options
 
 // The DANFE layouts by their names on the command line.
 struct NomeDoTipo {
@@ -113,62 +191,28 @@ constexpr NomeDoTipo kTipos[] = {
     {"simplificado", TnfeTipoImpressao::tiSimplificado},
 };
 
-Opcoes Configurar(QCommandLineParser& parser) {
-  QCoreApplication::setApplicationName(QStringLiteral("velmora"));
-  QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-  parser.setApplicationDescription(
-      QStringLiteral("Velmora: imprime o DANFE de cada NF-e de um arquivo XML."));
-  parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
-                                      QStringLiteral("Mostra esta ajuda.")));
-  parser.addOption(QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
-                                      QStringLiteral("Mostra a versão do programa.")));
-  QCommandLineOption listar(
-      QStringLiteral("list"),
-      QStringLiteral("Lista as NF-e dos arquivos indicados, uma linha por nota, com os campos "
-                     "separados por tabulação: chave de acesso, número, série, data de emissão, "
-                     "CNPJ/CPF e nome do emitente, CNPJ/CPF e nome do destinatário, valor total, "
-                     "quantidade de itens e situação do protocolo (ou do evento de cancelamento, "
-                     "quando lido)."));
-  parser.addOption(listar);
-  QCommandLineOption pdf(
-      QStringLiteral("pdf"),
-      QStringLiteral("Grava o DANFE de cada NF-e dos arquivos indicados em um arquivo PDF na "
-                     "pasta indicada (criada quando não existe), com o nome da chave de acesso "
-                     "seguido de \"-nfe.pdf\"; mostra o caminho de cada arquivo gravado."),
-      QStringLiteral("pasta"));
-  parser.addOption(pdf);
-  QCommandLineOption tipo(
-      QStringLiteral("tipo"),
-      QStringLiteral("Layout do DANFE: retrato (o padrão), paisagem ou simplificado (bobina de "
-                     "90 mm). Vale para --pdf e para a visualização de impressão."),
-      QStringLiteral("layout"));
-  parser.addOption(tipo);
-  QCommandLineOption logo(
-      QStringLiteral("logo"),
-      QStringLiteral("Arquivo de imagem com o logotipo impresso no quadro do emitente. Vale "
-                     "para --pdf e para a visualização de impressão."),
-      QStringLiteral("arquivo"));
-  parser.addOption(logo);
-  parser.addPositionalArgument(QStringLiteral("arquivos"),
-                               QStringLiteral("Arquivos XML de NF-e. Sem opções, a janela "
-                                              "abre e mostra o DANFE das suas notas na "
-                                              "visualização de impressão; com --list ou --pdf, "
-                                              "são processados sem janela."),
-                               QStringLiteral("[arquivos...]"));
-  return {listar, pdf, tipo, logo};
+std::string Minusculo(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return r;
+}
+
+std::string_view Aparado(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
 }
 
 // The DANFE options given, checked before any file is read. A refused
 // option is reported on `err` and gives nothing.
-std::optional<OpcoesDANFE> LerOpcoesDANFE(const QCommandLineParser& parser, const Opcoes& opcoes,
-                                          std::ostream& err) {
+std::optional<OpcoesDANFE> LerOpcoesDANFE(const Leitura& leitura, std::ostream& err) {
   OpcoesDANFE lidas;
-  if (parser.isSet(opcoes.tipo)) {
-    const std::string valor = parser.value(opcoes.tipo).trimmed().toLower().toStdString();
+  if (const std::optional<std::string> tipo = leitura.Valor("tipo")) {
+    const std::string valor = Minusculo(Aparado(*tipo));
     const auto* achado = std::find_if(std::begin(kTipos), std::end(kTipos),
                                       [&](const NomeDoTipo& t) { return valor == t.nome; });
     if (achado == std::end(kTipos)) {
-      err << "velmora: tipo de DANFE desconhecido: \"" << parser.value(opcoes.tipo).toStdString()
+      err << "velmora: tipo de DANFE desconhecido: \"" << *tipo
           << "\" (use retrato, paisagem ou simplificado)\n";
       return std::nullopt;
     }
@@ -179,8 +223,8 @@ std::optional<OpcoesDANFE> LerOpcoesDANFE(const QCommandLineParser& parser, cons
     }
     lidas.tipo = achado->tipo;
   }
-  if (parser.isSet(opcoes.logo)) {
-    lidas.logo = BytesDoArgumento(parser.value(opcoes.logo));
+  if (const std::optional<std::string> logo = leitura.Valor("logo")) {
+    lidas.logo = *logo;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(lidas.logo, ec)) {
       err << "velmora: arquivo do logotipo não encontrado: " << lidas.logo << '\n';
@@ -194,9 +238,7 @@ std::optional<OpcoesDANFE> LerOpcoesDANFE(const QCommandLineParser& parser, cons
 constexpr int kStatusOpcaoInvalida = kStatusUso;
 
 // Our options that the window takes too, each followed by its value.
-bool OpcaoDaJanela(const QString& nome) {
-  return nome == QLatin1String("tipo") || nome == QLatin1String("logo");
-}
+bool OpcaoDaJanela(std::string_view nome) { return nome == "tipo" || nome == "logo"; }
 
 // Options of Qt's own (QGuiApplication, QApplication) that it takes out of
 // the arguments when the window starts, with whether a value follows them.
@@ -214,67 +256,71 @@ constexpr OpcaoDoQt kOpcoesDoQt[] = {
 
 }  // namespace
 
-bool PedeModoLote(const QStringList& arguments) {
-  for (qsizetype i = 1; i < arguments.size(); ++i) {
-    const QString& a = arguments[i];
-    if (a == QStringLiteral("--")) return false;  // files only from here on
-    if (a.size() < 2 || !a.startsWith(u'-')) continue;
+bool PedeModoLote(const std::vector<std::string>& arguments) {
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string_view a = arguments[i];
+    if (a == "--") return false;  // files only from here on
+    if (a.size() < 2 || a[0] != '-') continue;
     // Qt takes its options with one dash or two, and "-name=value".
-    const QString nome = a.mid(a.startsWith(QStringLiteral("--")) ? 2 : 1).section(u'=', 0, 0);
+    const bool comIgual = a.find('=') != std::string_view::npos;
+    std::string_view nome = a.substr(a.starts_with("--") ? 2 : 1);
+    nome = nome.substr(0, nome.find('='));
     if (OpcaoDaJanela(nome)) {
-      if (!a.contains(u'=')) ++i;
+      if (!comIgual) ++i;
       continue;
     }
     const auto* qt = std::find_if(std::begin(kOpcoesDoQt), std::end(kOpcoesDoQt),
-                                  [&](const OpcaoDoQt& o) { return nome == QLatin1String(o.nome); });
+                                  [&](const OpcaoDoQt& o) { return nome == o.nome; });
     if (qt == std::end(kOpcoesDoQt)) return true;
-    if (qt->comValor && !a.contains(u'=')) ++i;
+    if (qt->comValor && !comIgual) ++i;
   }
   return false;
 }
 
-PedidoJanela LerPedidoDaJanela(const QStringList& arguments, std::ostream& err) {
-  QCommandLineParser parser;
-  const Opcoes opcoes = Configurar(parser);
+PedidoJanela LerPedidoDaJanela(const std::vector<std::string>& arguments, std::ostream& err) {
+  const Leitura leitura = Ler(arguments);
   PedidoJanela pedido;
-  if (!parser.parse(arguments)) {
-    err << "velmora: " << parser.errorText().toStdString() << '\n';
+  if (!leitura.erro.empty()) {
+    err << "velmora: " << leitura.erro << '\n';
     pedido.status = 1;
     return pedido;
   }
-  std::optional<OpcoesDANFE> danfe = LerOpcoesDANFE(parser, opcoes, err);
+  std::optional<OpcoesDANFE> danfe = LerOpcoesDANFE(leitura, err);
   if (!danfe) {
     pedido.status = kStatusOpcaoInvalida;
     return pedido;
   }
-  pedido.arquivos = parser.positionalArguments();
+  pedido.arquivos = leitura.arquivos;
   pedido.danfe = std::move(*danfe);
   return pedido;
 }
 
-int RunCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& err) {
-  QCommandLineParser parser;
-  const Opcoes opcoes = Configurar(parser);
-  if (!parser.parse(arguments)) {  // an unknown option, or an option without its value
-    err << "velmora: " << parser.errorText().toStdString() << '\n';
+int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  const Leitura leitura = Ler(arguments);
+  if (!leitura.erro.empty()) {  // an unknown option, or an option without its value
+    err << "velmora: " << leitura.erro << '\n';
     return kStatusUso;
   }
-  if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
-  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
-  const std::optional<OpcoesDANFE> danfe = LerOpcoesDANFE(parser, opcoes, err);
+  if (leitura.Dada("help")) {
+    MostrarAjuda(arguments.empty() ? std::string("velmora") : arguments[0], out);
+    return 0;
+  }
+  if (leitura.Dada("version")) {
+    out << "velmora " VELMORA_VERSION "\n";
+    return 0;
+  }
+  const std::optional<OpcoesDANFE> danfe = LerOpcoesDANFE(leitura, err);
   if (!danfe) return kStatusOpcaoInvalida;
 
-  std::vector<std::string> arquivos;
-  for (const QString& arquivo : parser.positionalArguments())
-    arquivos.push_back(BytesDoArgumento(arquivo));
-  if (parser.isSet(opcoes.pdf)) {
+  const std::vector<std::string>& arquivos = leitura.arquivos;
+  if (const std::optional<std::string> pasta = leitura.Valor("pdf")) {
     if (arquivos.empty()) {
       err << "velmora: --pdf precisa de uma pasta e de ao menos um arquivo XML\n";
       return kStatusUso;
     }
-    return RunPdf(BytesDoArgumento(parser.value(opcoes.pdf)), arquivos, out, err, *danfe);
+    return RunPdf(*pasta, arquivos, out, err, *danfe);
   }
-  if (parser.isSet(opcoes.listar)) {
+  if (leitura.Dada("list")) {
     if (arquivos.empty()) {
       err << "velmora: --list precisa de ao menos um arquivo XML\n";
       return kStatusUso;

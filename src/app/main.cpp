@@ -1,31 +1,20 @@
 // Velmora: prints the DANFE of every NF-e in an XML file.
 //
 // This program runs what needs no display (--list, --pdf, the help, the
-// version) on Qt Core alone: it loads no GUI library, so a batch run starts
-// in a few milliseconds. The window is the program velmora-janela, beside
-// this one, which is started in its place with the same arguments.
-#include <QCoreApplication>
-#include <QStringList>
+// version) without any Qt or GUI library, so a batch run starts in a few
+// milliseconds. The window is the program velmora-janela, beside this one,
+// which is started in its place with the same arguments.
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/CommandLine.h"
 
 namespace {
-
-// The batch commands measure text from the font files and write PDF files
-// themselves: no GUI application, no platform plugin, no printer system.
-int ModoLote(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
-  velmora::app::CarregarTraducoesQt(app);  // Portuguese help headings and errors
-  // From argv itself (after Qt took its own options), so that file names
-  // that are not valid UTF-8 keep their bytes.
-  return velmora::app::RunCommandLine(velmora::app::ArgumentosSemPerda(argc, argv), std::cout,
-                                      std::cerr);
-}
 
 // Replaces this process by the window program, found beside this one (never
 // through PATH). Returns only when it cannot be started.
@@ -42,8 +31,11 @@ int AbrirJanela(char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QStringList argumentos;
-  for (int i = 0; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
-  if (velmora::app::PedeModoLote(argumentos)) return ModoLote(argc, argv);
-  return AbrirJanela(argv);
+  // The arguments as bytes: a file name that is not valid UTF-8 still names
+  // its file.
+  const std::vector<std::string> argumentos(argv, argv + argc);
+  if (!velmora::app::PedeModoLote(argumentos)) return AbrirJanela(argv);
+  // The batch commands measure text from the font files and write PDF files
+  // themselves: no GUI, no platform plugin, no printer system.
+  return velmora::app::RunCommandLine(argumentos, std::cout, std::cerr);
 }

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStringList>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "ComandoExterno.h"
 #include "app/CommandLine.h"
@@ -17,7 +19,7 @@ namespace {
 
 TEST(CommandLine, BatchModesRunWithoutTheWindow) {
   const struct {
-    QStringList argumentos;  // after the program's name
+    std::vector<std::string> argumentos;  // after the program's name
     bool lote;
   } casos[] = {
       {{}, false},
@@ -42,10 +44,78 @@ TEST(CommandLine, BatchModesRunWithoutTheWindow) {
       {{"--tipo=paisagem", "--logo=l.png", "--pdf", "s", "a.xml"}, true},
   };
   for (const auto& c : casos) {
-    QStringList argumentos = c.argumentos;
-    argumentos.prepend("velmora");
-    EXPECT_EQ(PedeModoLote(argumentos), c.lote) << argumentos.join(' ').toStdString();
+    std::vector<std::string> argumentos = c.argumentos;
+    argumentos.insert(argumentos.begin(), "velmora");
+    EXPECT_EQ(PedeModoLote(argumentos), c.lote) << ::testing::PrintToString(argumentos);
   }
+}
+
+// The parser's own rules: "--name=value" and "--name value", "-hv" as
+// "-h -v", the last value of an option given twice, and its Portuguese
+// refusals, each with status 2 and nothing run.
+TEST(CommandLine, OptionsAndTheirRefusals) {
+  struct Caso {
+    std::vector<std::string> argumentos;  // after the program's name
+    int status;
+    const char* saida;
+    const char* erros;
+  };
+  const Caso casos[] = {
+      {{"--version"}, 0, "velmora " VELMORA_VERSION "\n", ""},
+      {{"-v"}, 0, "velmora " VELMORA_VERSION "\n", ""},
+      {{"-vh"}, 0, "Uso: velmora [opções] [arquivos...]", ""},  // the help wins
+      {{"--bogus"}, 2, "", "velmora: Opção desconhecida 'bogus'.\n"},
+      {{"-hx"}, 2, "", "velmora: Opção desconhecida 'x'.\n"},
+      {{"--pdf"}, 2, "", "velmora: Faltando valor após '--pdf'.\n"},
+      {{"--list=x", "a.xml"}, 2, "", "velmora: Valor inesperado após '--list'.\n"},
+      {{"--tipo", "retrato", "--tipo=sanfona", "--list", "a.xml"}, 2, "",
+       "velmora: tipo de DANFE desconhecido: \"sanfona\" (use retrato, paisagem ou simplificado)\n"},
+      {{"--pdf="}, 2, "", "velmora: --pdf precisa de uma pasta e de ao menos um arquivo XML\n"},
+  };
+  for (const Caso& c : casos) {
+    std::vector<std::string> argumentos = c.argumentos;
+    argumentos.insert(argumentos.begin(), "velmora");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCommandLine(argumentos, out, err), c.status) << ::testing::PrintToString(argumentos);
+    EXPECT_EQ(out.str().rfind(c.saida, 0), 0u) << out.str();
+    EXPECT_EQ(err.str(), c.erros) << ::testing::PrintToString(argumentos);
+  }
+}
+
+// The help: options and their values in one column, descriptions wrapped
+// into another, lines of up to 80 characters.
+TEST(CommandLine, HelpLaysOutEveryOption) {
+  std::ostringstream out, err;
+  ASSERT_EQ(RunCommandLine({"velmora", "--help"}, out, err), 0);
+  EXPECT_EQ(out.str(), R"(Uso: velmora [opções] [arquivos...]
+Velmora: imprime o DANFE de cada NF-e de um arquivo XML.
+
+Opções:
+  -h, --help        Mostra esta ajuda.
+  -v, --version     Mostra a versão do programa.
+  --list            Lista as NF-e dos arquivos indicados, uma linha por nota,
+                    com os campos separados por tabulação: chave de acesso,
+                    número, série, data de emissão, CNPJ/CPF e nome do emitente,
+                    CNPJ/CPF e nome do destinatário, valor total, quantidade de
+                    itens e situação do protocolo (ou do evento de cancelamento,
+                    quando lido).
+  --pdf <pasta>     Grava o DANFE de cada NF-e dos arquivos indicados em um
+                    arquivo PDF na pasta indicada (criada quando não existe),
+                    com o nome da chave de acesso seguido de "-nfe.pdf"; mostra
+                    o caminho de cada arquivo gravado.
+  --tipo <layout>   Layout do DANFE: retrato (o padrão), paisagem ou
+                    simplificado (bobina de 90 mm). Vale para --pdf e para a
+                    visualização de impressão.
+  --logo <arquivo>  Arquivo de imagem com o logotipo impresso no quadro do
+                    emitente. Vale para --pdf e para a visualização de
+                    impressão.
+
+Argumentos:
+  arquivos          Arquivos XML de NF-e. Sem opções, a janela abre e mostra o
+                    DANFE das suas notas na visualização de impressão; com
+                    --list ou --pdf, são processados sem janela.
+)");
+  EXPECT_EQ(err.str(), "");
 }
 
 // The real program, without a display: Qt's own headings and option errors
@@ -100,18 +170,17 @@ TEST(CommandLine, BatchModesStartNoGuiStackAndAskNoPrinter) {
   QDir(pasta).removeRecursively();
 }
 
-// The program that runs the batch commands needs no GUI library at all: the
+// The program that runs the batch commands links no Qt library at all: the
 // window is a program of its own, which it starts for everything else (here
 // it refuses a layout after its GUI application, with its platform plugin,
 // has started).
-TEST(CommandLine, TheBatchProgramLinksNoGuiLibraryAndStartsTheWindowProgram) {
+TEST(CommandLine, TheBatchProgramLinksNoQtAndStartsTheWindowProgram) {
   using velmora::test::HasTool;
   using velmora::test::RunCommand;
   if (!HasTool("readelf")) GTEST_SKIP() << "readelf não instalado";
   const std::string bibliotecas = RunCommand("readelf -d '" VELMORA_EXE "'");
-  ASSERT_NE(bibliotecas.find("libQt6Core"), std::string::npos) << bibliotecas;
-  for (const char* gui : {"libQt6Gui", "libQt6Widgets", "libQt6PrintSupport"})
-    EXPECT_EQ(bibliotecas.find(gui), std::string::npos) << bibliotecas;
+  ASSERT_NE(bibliotecas.find("libharfbuzz"), std::string::npos) << bibliotecas;
+  EXPECT_EQ(bibliotecas.find("libQt6"), std::string::npos) << bibliotecas;
 
   QProcess programa;
   QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -128,20 +197,21 @@ TEST(CommandLine, TheBatchProgramLinksNoGuiLibraryAndStartsTheWindowProgram) {
 
 TEST(CommandLine, FilesForTheWindow) {
   std::ostringstream err;
-  EXPECT_EQ(LerPedidoDaJanela({"velmora"}, err).arquivos, QStringList{});
+  using Arquivos = std::vector<std::string>;
+  EXPECT_EQ(LerPedidoDaJanela({"velmora"}, err).arquivos, Arquivos{});
   EXPECT_EQ(LerPedidoDaJanela({"velmora", "a.xml", "/tmp/b c.xml"}, err).arquivos,
-            (QStringList{"a.xml", "/tmp/b c.xml"}));
-  EXPECT_EQ(LerPedidoDaJanela({"velmora", "--", "-x.xml"}, err).arquivos, QStringList{"-x.xml"});
+            (Arquivos{"a.xml", "/tmp/b c.xml"}));
+  EXPECT_EQ(LerPedidoDaJanela({"velmora", "--", "-x.xml"}, err).arquivos, Arquivos{"-x.xml"});
   const PedidoJanela retrato = LerPedidoDaJanela({"velmora", "--tipo=RETRATO", "a.xml"}, err);
   EXPECT_EQ(retrato.status, 0);
   EXPECT_EQ(retrato.danfe.tipo, TnfeTipoImpressao::tiRetrato);
-  EXPECT_EQ(retrato.arquivos, QStringList{"a.xml"});
+  EXPECT_EQ(retrato.arquivos, Arquivos{"a.xml"});
   EXPECT_EQ(LerPedidoDaJanela({"velmora", "a.xml"}, err).danfe.tipo, std::nullopt);
   EXPECT_EQ(err.str(), "");
 
   const PedidoJanela errado = LerPedidoDaJanela({"velmora", "--bogus", "a.xml"}, err);
   EXPECT_EQ(errado.status, 1);
-  EXPECT_EQ(errado.arquivos, QStringList{});
+  EXPECT_EQ(errado.arquivos, Arquivos{});
   EXPECT_EQ(err.str().rfind("velmora: ", 0), 0u);
   EXPECT_NE(err.str().find("bogus"), std::string::npos);
 

@@ -209,7 +209,7 @@ TEST_F(ListCommand, AlphanumericNoteAndItsCancellationInAnotherFile) {
 TEST_F(ListCommand, CommandLineOption) {
   const std::string nota = Arquivo("nota.xml", DocumentoNFe({.nNF = 41}));
   std::ostringstream out, err;
-  EXPECT_EQ(RunCommandLine({"velmora", "--list", QString::fromStdString(nota)}, out, err), 0);
+  EXPECT_EQ(RunCommandLine({"velmora", "--list", nota}, out, err), 0);
   EXPECT_EQ(out.str().substr(0, 47), ChaveDoc(41) + "\t41");
   EXPECT_EQ(err.str(), "");
 

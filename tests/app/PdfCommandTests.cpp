@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QStringList>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "nfe/NFeDocumentos.h"
@@ -41,10 +41,10 @@ class PdfCommand : public testing::Test {
     std::ofstream(p, std::ios::binary) << bytes;
     return p.string();
   }
-  int Rodar(QStringList args) {
+  int Rodar(std::vector<std::string> args) {
     out_.str("");
     err_.str("");
-    args.prepend(QStringLiteral("velmora"));
+    args.insert(args.begin(), "velmora");
     return RunCommandLine(args, out_, err_);
   }
   static std::string Conteudo(const fs::path& caminho) {
@@ -108,8 +108,8 @@ TEST_F(PdfCommand, OnePdfPerNoteInANewFolder) {
   // A missing folder, whose name looks like a file name.
   const std::string saida = (pasta_ / "saida" / "notas.2024").string();
 
-  EXPECT_EQ(Rodar({"--pdf", QString::fromStdString(saida), QString::fromStdString(dois),
-                   QString::fromStdString(um)}),
+  EXPECT_EQ(Rodar({"--pdf", saida, dois,
+                   um}),
             0);
   std::string esperado;
   for (int n : {51, 52, 53}) {
@@ -129,7 +129,7 @@ TEST_F(PdfCommand, AlphanumericKeyNamesThePdfAndScansBack) {
   const std::string nota = std::string(VELMORA_FIXTURES_DIR) + "/nfeproc-cnpj-alfanumerico.xml";
   for (const char* tipo : {"retrato", "paisagem"}) {
     const std::string saida = (pasta_ / tipo).string();
-    EXPECT_EQ(Rodar({"--pdf", QString::fromStdString(saida), "--tipo", tipo, QString::fromStdString(nota)}), 0);
+    EXPECT_EQ(Rodar({"--pdf", saida, "--tipo", tipo, nota}), 0);
     const std::string pdf = saida + "/" + chave + "-nfe.pdf";
     EXPECT_EQ(out_.str(), pdf + "\n");
     EXPECT_EQ(err_.str(), "");
@@ -144,8 +144,8 @@ TEST_F(PdfCommand, FailuresAreReportedAndTheRestIsWritten) {
   const std::string ausente = (pasta_ / "ausente.xml").string();
   const std::string bom = Arquivo("bom.xml", DocumentoNFe({.nNF = 61}));
   const std::string saida = (pasta_ / "saida").string();
-  EXPECT_EQ(Rodar({"--pdf", QString::fromStdString(saida), QString::fromStdString(ausente),
-                   QString::fromStdString(bom)}),
+  EXPECT_EQ(Rodar({"--pdf", saida, ausente,
+                   bom}),
             1);
   EXPECT_EQ(out_.str(), saida + "/" + ChaveDoc(61) + "-nfe.pdf\n");
   EXPECT_EQ(err_.str().rfind(ausente + ": ", 0), 0u) << err_.str();
@@ -153,12 +153,12 @@ TEST_F(PdfCommand, FailuresAreReportedAndTheRestIsWritten) {
   // A folder that cannot be created: nothing is written.
   Arquivo("arquivo", "x");
   const std::string impossivel = (pasta_ / "arquivo" / "sub").string();
-  EXPECT_EQ(Rodar({"--pdf", QString::fromStdString(impossivel), QString::fromStdString(bom)}), 2);
+  EXPECT_EQ(Rodar({"--pdf", impossivel, bom}), 2);
   EXPECT_EQ(out_.str(), "");
   EXPECT_EQ(err_.str(),
             "velmora: Erro ao gerar PDF. Diretório: " + impossivel + " não pode ser criado\n");
 
-  EXPECT_EQ(Rodar({"--pdf", QString::fromStdString(saida)}), 2);
+  EXPECT_EQ(Rodar({"--pdf", saida}), 2);
   EXPECT_EQ(err_.str(), "velmora: --pdf precisa de uma pasta e de ao menos um arquivo XML\n");
 
   // A blank folder is no folder: nothing is written anywhere (the program's
@@ -166,7 +166,7 @@ TEST_F(PdfCommand, FailuresAreReportedAndTheRestIsWritten) {
   const std::string padrao = ApplicationPath() + "pdf/" + ChaveDoc(61) + "-nfe.pdf";
   fs::remove(padrao);
   for (const char* branco : {" ", "", "\t "}) {
-    EXPECT_EQ(Rodar({"--pdf", branco, QString::fromStdString(bom)}), 2);
+    EXPECT_EQ(Rodar({"--pdf", branco, bom}), 2);
     EXPECT_EQ(out_.str(), "");
     EXPECT_EQ(err_.str(), std::string("velmora: --pdf precisa de uma pasta: \"") + branco +
                               "\" está em branco\n");
@@ -186,7 +186,7 @@ TEST_F(PdfCommand, PdfFilesAreReplacedWholeAndLinksAreNotFollowed) {
   std::ofstream(alvo) << "dados de outro programa";
   fs::create_symlink(alvo, pdf);
 
-  ASSERT_EQ(Rodar({"--pdf", QString::fromStdString(saida.string()), QString::fromStdString(nota)}), 0);
+  ASSERT_EQ(Rodar({"--pdf", saida.string(), nota}), 0);
   EXPECT_FALSE(fs::is_symlink(pdf));
   EXPECT_EQ(Inicio(pdf.string()), "%PDF-");
   EXPECT_EQ(Conteudo(alvo), "dados de outro programa");
@@ -199,7 +199,7 @@ TEST_F(PdfCommand, PdfFilesAreReplacedWholeAndLinksAreNotFollowed) {
   limite.rlim_cur = 2000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
   const int status =
-      Rodar({"--pdf", QString::fromStdString(saida.string()), QString::fromStdString(nota)});
+      Rodar({"--pdf", saida.string(), nota});
   setrlimit(RLIMIT_FSIZE, &antes);
   std::signal(SIGXFSZ, sinalAntes);
 
@@ -219,8 +219,8 @@ TEST_F(PdfCommand, SameKeyTwiceSaysTheSecondReplacedTheFirst) {
   const std::string b = Arquivo("b.xml", DocumentoNFe({.nNF = 91, .emitente = "Outra Empresa"}));
   const std::string saida = (pasta_ / "saida").string();
   const std::string pdf = saida + "/" + ChaveDoc(91) + "-nfe.pdf";
-  EXPECT_EQ(Rodar({"--pdf", QString::fromStdString(saida), QString::fromStdString(a),
-                   QString::fromStdString(b)}),
+  EXPECT_EQ(Rodar({"--pdf", saida, a,
+                   b}),
             0);
   EXPECT_EQ(out_.str(), pdf + "\n" + pdf + "\n");
   EXPECT_EQ(err_.str(), b + ": a chave " + ChaveDoc(91) + " já apareceu antes nesta execução: o PDF " +
@@ -242,12 +242,6 @@ TEST_F(PdfCommand, FileNameThatIsNotUtf8Opens) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << saida;
   EXPECT_EQ(saida.substr(0, 47), ChaveDoc(92) + "\t92") << saida;
 
-  // The conversion keeps every byte, and valid text as it is.
-  for (const std::string bytes : {std::string("nota-\xE9\xFF.xml"), std::string("ação.xml"),
-                                  std::string("\xC3(\xED\xA0\x80\xF0\x9F\x98\x80x")}) {
-    EXPECT_EQ(BytesDoArgumento(ArgumentoSemPerda(bytes)), bytes);
-  }
-  EXPECT_EQ(ArgumentoSemPerda("ação"), QStringLiteral("ação"));
 }
 
 // --tipo and --logo are checked before any file is read: a refused value
@@ -256,7 +250,7 @@ TEST_F(PdfCommand, DanfeOptionsAreCheckedFirst) {
   const std::string ausente = (pasta_ / "ausente.xml").string();
   const std::string saida = (pasta_ / "saida").string();
   const struct {
-    QStringList opcoes;
+    std::vector<std::string> opcoes;
     const char* mensagem;
   } casos[] = {
       {{"--tipo", "sanfona"},
@@ -265,8 +259,9 @@ TEST_F(PdfCommand, DanfeOptionsAreCheckedFirst) {
       {{"--logo", "/nao/existe.png"}, "velmora: arquivo do logotipo não encontrado: /nao/existe.png\n"},
   };
   for (const auto& c : casos) {
-    EXPECT_EQ(Rodar(c.opcoes + QStringList{"--pdf", QString::fromStdString(saida),
-                                           QString::fromStdString(ausente)}),
+    std::vector<std::string> args = c.opcoes;
+    args.insert(args.end(), {"--pdf", saida, ausente});
+    EXPECT_EQ(Rodar(args),
               2)
         << c.mensagem;
     EXPECT_EQ(err_.str().rfind(c.mensagem, 0), 0u) << err_.str();
@@ -288,9 +283,9 @@ TEST_F(PdfCommand, LogoOptionPutsThePictureOnThePage) {
            pdf.find("/Subtype/Image") != std::string::npos;
   };
   const std::string semLogo = (pasta_ / "sem").string(), comLogo = (pasta_ / "com").string();
-  ASSERT_EQ(Rodar({"--pdf", QString::fromStdString(semLogo), QString::fromStdString(nota)}), 0);
-  ASSERT_EQ(Rodar({"--tipo", "retrato", "--logo", QString::fromStdString(logo), "--pdf",
-                   QString::fromStdString(comLogo), QString::fromStdString(nota)}),
+  ASSERT_EQ(Rodar({"--pdf", semLogo, nota}), 0);
+  ASSERT_EQ(Rodar({"--tipo", "retrato", "--logo", logo, "--pdf",
+                   comLogo, nota}),
             0)
       << err_.str();
   EXPECT_FALSE(TemImagem(semLogo + "/" + ChaveDoc(71) + "-nfe.pdf"));
@@ -302,8 +297,8 @@ TEST_F(PdfCommand, LogoOptionPutsThePictureOnThePage) {
 TEST_F(PdfCommand, SimplifiedLayoutWritesOnePageOfTheRoll) {
   const std::string nota = Arquivo("nota.xml", DocumentoNFe({.nNF = 72, .itens = 40}));
   const std::string saida = (pasta_ / "rolo").string();
-  ASSERT_EQ(Rodar({"--pdf", QString::fromStdString(saida), "--tipo", "simplificado",
-                   QString::fromStdString(nota)}),
+  ASSERT_EQ(Rodar({"--pdf", saida, "--tipo", "simplificado",
+                   nota}),
             0)
       << err_.str();
   const TPdf pdf = LerPdf(saida + "/" + ChaveDoc(72) + "-nfe.pdf");
@@ -316,8 +311,8 @@ TEST_F(PdfCommand, SimplifiedLayoutWritesOnePageOfTheRoll) {
 TEST_F(PdfCommand, LandscapeLayoutWritesA4Landscape) {
   const std::string nota = Arquivo("nota.xml", DocumentoNFe({.nNF = 73, .itens = 60}));
   const std::string saida = (pasta_ / "paisagem").string();
-  ASSERT_EQ(Rodar({"--pdf", QString::fromStdString(saida), "--tipo", "paisagem",
-                   QString::fromStdString(nota)}),
+  ASSERT_EQ(Rodar({"--pdf", saida, "--tipo", "paisagem",
+                   nota}),
             0)
       << err_.str();
   const std::string caminho = saida + "/" + ChaveDoc(73) + "-nfe.pdf";
