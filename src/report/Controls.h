@@ -54,6 +54,10 @@ class Control {
   Control& operator=(const Control&) = delete;
 
   const std::string& Name() const { return name_; }
+  // The control as a container, or null: a pointer compare where a
+  // dynamic_cast would search the class tree.
+  Container* AsContainer() { return asContainer_; }
+  const Container* AsContainer() const { return asContainer_; }
   Container* Parent() const { return parent_; }
   Report* OwnerReport() const { return report_; }
   // The band this control lies in (through panels), or null.
@@ -121,6 +125,8 @@ class Control {
   virtual int SiteGrowth() const { return 0; }
   // Draws the control; `origin` is the page position of the parent's top-left corner.
   virtual void Render(RenderContext& context, PointF origin) const;
+  // Called after each print of the band holding the control, while visible.
+  virtual void AfterPrint() {}
 
  protected:
   const TextMetrics& Metrics() const;
@@ -151,7 +157,7 @@ class Control {
   std::string name_;
   Container* parent_ = nullptr;
   Report* report_ = nullptr;
-  const Container* asContainer_ = nullptr;  // this, when it is a container (no dynamic_cast in Find)
+  Container* asContainer_ = nullptr;  // this, when it is a container (no dynamic_cast on the hot paths)
   int left_ = 0, top_ = 0, width_ = 65, height_ = 17;
   bool visible_ = true;
   ControlAlign align_ = ControlAlign::None;
@@ -317,6 +323,9 @@ class Memo : public Control {
 
   // Raised after each print of the band holding the memo (while visible).
   std::function<void(Memo&)> OnAfterPrint;
+  void AfterPrint() override {
+    if (OnAfterPrint) OnAfterPrint(*this);
+  }
 
  protected:
   // The wrapping, and so the auto height, depends on the width.

@@ -89,7 +89,7 @@ class Engine {
   // ---------------------------------------------------------------- layout
 
   static int Extent(const Control& c) {
-    auto* container = dynamic_cast<const Container*>(&c);
+    auto* container = c.AsContainer();
     return container ? container->PrintedHeight() : c.Height();
   }
 
@@ -176,7 +176,7 @@ class Engine {
     });
     // Containers given the parent's height print with it.
     pass([&](Control& k) {
-      auto* sub = dynamic_cast<Container*>(&k);
+      auto* sub = k.AsContainer();
       if (sub && TakesParentHeight(k.align_)) sub->printedHeight_ = sub->height_;
     });
   }
@@ -190,7 +190,7 @@ class Engine {
       if (!child->Visible()) continue;
       ApplyHolders(*child);
       child->AdjustSize();
-      if (auto* sub = dynamic_cast<Container*>(child.get())) {
+      if (auto* sub = child->AsContainer()) {
         int g = Measure(*sub);
         sub->printedHeight_ = sub->height_ + g;
         growth = std::max(growth, g);
@@ -205,7 +205,7 @@ class Engine {
   static void Arrange(Container& c) {
     Dock(c, c.width_, c.PrintedHeight());
     for (const auto& child : c.children_)
-      if (auto* sub = dynamic_cast<Container*>(child.get()); sub && sub->Visible()) Arrange(*sub);
+      if (auto* sub = child->AsContainer(); sub && sub->Visible()) Arrange(*sub);
   }
 
   // Bottom of the lowest visible child whose place does not depend on the parent's height.
@@ -354,8 +354,8 @@ class Engine {
     for (std::size_t i = 0; i < c.children_.size(); ++i) {
       Control& child = *c.children_[i];
       if (!child.Visible()) continue;
-      if (auto* memo = dynamic_cast<Memo*>(&child); memo && memo->OnAfterPrint) memo->OnAfterPrint(*memo);
-      if (auto* sub = dynamic_cast<Container*>(&child)) FireMemoAfterPrint(*sub);
+      child.AfterPrint();
+      if (auto* sub = child.AsContainer()) FireMemoAfterPrint(*sub);
     }
   }
 
@@ -526,7 +526,7 @@ class Engine {
     for (Control* control : pageControls_) {
       auto strip = std::find_if(strips_.begin(), strips_.end(),
                                 [control](const Strip& s) { return s.control == control; });
-      auto* container = dynamic_cast<Container*>(control);
+      auto* container = control->AsContainer();
       if (strip != strips_.end()) {
         control->Place(strip->left, top, strip->width, height);
       } else {

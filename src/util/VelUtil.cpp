@@ -199,8 +199,10 @@ DecimalDigits ToDecimal18(long double absValue) {
   DecimalDigits d;
   if (absValue == 0) return d;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.17Le", absValue);  // "d.ddddddddddddddddde+XX"
-  const std::string_view s(buf);
+  // "d.ddddddddddddddddde+XX", as printf's "%.17Le" gives it, without the
+  // cost of printf's arbitrary-precision path.
+  const auto written = std::to_chars(buf, buf + sizeof buf, absValue, std::chars_format::scientific, 17);
+  const std::string_view s(buf, static_cast<std::size_t>(written.ptr - buf));
   const std::size_t e = s.find('e');
   d.digits.reserve(18);
   d.digits += s[0];
