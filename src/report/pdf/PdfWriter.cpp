@@ -374,18 +374,18 @@ class Writer {
     hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(use.face->HbFace(), input);
     hb_subset_input_destroy(input);
     if (!plan) throw std::runtime_error("Erro ao gerar PDF: falha ao preparar a fonte " + use.face->Path());
-    const hb_map_t* map = hb_subset_plan_old_to_new_glyph_mapping(plan);
+    // The subset's glyphs are numbered 0..n-1; walking them (a hundred or
+    // so) is cheaper than asking for each of the face's thousands.
+    const hb_map_t* newToOld = hb_subset_plan_new_to_old_glyph_mapping(plan);
+    const unsigned newCount = hb_map_get_population(newToOld);
     use.newGlyph.assign(use.used.size(), 0);
-    unsigned newCount = 0;
-    for (std::uint32_t g = 0; g < use.used.size(); ++g) {
-      hb_codepoint_t n = hb_map_get(map, g);
-      if (n == HB_MAP_VALUE_INVALID) continue;
-      use.newGlyph[g] = n;
-      newCount = std::max(newCount, n + 1);
-    }
     use.oldGlyphs.assign(newCount, 0);
-    for (std::uint32_t g = 0; g < use.used.size(); ++g)
-      if (use.newGlyph[g] || g == 0) use.oldGlyphs[use.newGlyph[g]] = g;
+    for (hb_codepoint_t n = 0; n < newCount; ++n) {
+      const hb_codepoint_t old = hb_map_get(newToOld, n);
+      if (old == HB_MAP_VALUE_INVALID) continue;
+      if (old < use.newGlyph.size()) use.newGlyph[old] = n;
+      use.oldGlyphs[n] = old;
+    }
     std::unique_ptr<hb_face_t, HbFaceDeleter> subset(hb_subset_plan_execute_or_fail(plan));
     hb_subset_plan_destroy(plan);
     if (!subset) throw std::runtime_error("Erro ao gerar PDF: falha ao incorporar a fonte " + use.face->Path());
