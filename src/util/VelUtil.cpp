@@ -525,14 +525,13 @@ std::string FloatMask(int DecimalDigits, bool UseThousandSeparator) {
   return mask;
 }
 
-std::string FormatFloatBr(long double AValue, std::string_view AFormat) {
-  const NumberMask mask = ParseMask(AFormat.empty() ? std::string_view(",0.00") : AFormat);
-  if (std::isnan(AValue)) return "NAN";
-  if (std::isinf(AValue)) return AValue < 0 ? "-INF" : "INF";
+namespace {
 
-  DecimalDigits d = ToDecimal18(std::fabs(AValue));
+// The decimal digits of a value laid out on a mask: rounded to its places,
+// grouped, padded and trimmed as it asks.
+std::string FormatDigits(DecimalDigits d, bool valueNegative, const NumberMask& mask) {
   RoundDecimal(d, mask.decPlaces);
-  const bool negative = AValue < 0 && !d.digits.empty();  // no "-0,00"
+  const bool negative = valueNegative && !d.digits.empty();  // no "-0,00"
 
   std::string intPart;
   if (d.pointPos > 0) {
@@ -562,8 +561,28 @@ std::string FormatFloatBr(long double AValue, std::string_view AFormat) {
   return out;
 }
 
+}  // namespace
+
+std::string FormatFloatBr(long double AValue, std::string_view AFormat) {
+  const NumberMask mask = ParseMask(AFormat.empty() ? std::string_view(",0.00") : AFormat);
+  if (std::isnan(AValue)) return "NAN";
+  if (std::isinf(AValue)) return AValue < 0 ? "-INF" : "INF";
+  return FormatDigits(ToDecimal18(std::fabs(AValue)), AValue < 0, mask);
+}
+
 std::string FormatFloatBr(Currency AValue, std::string_view AFormat) {
-  return FormatFloatBr(AValue.ToExtended(), AFormat);
+  // Below 10^17 ten-thousandths the value's 18 significant digits are those
+  // of the count itself: the digits are read from it, with no conversion.
+  constexpr std::int64_t kExact = 100'000'000'000'000'000;
+  const std::int64_t raw = AValue.Raw();
+  if (raw <= -kExact || raw >= kExact) return FormatFloatBr(AValue.ToExtended(), AFormat);
+  const NumberMask mask = ParseMask(AFormat.empty() ? std::string_view(",0.00") : AFormat);
+  DecimalDigits d;
+  if (raw != 0) {
+    d.digits = std::to_string(raw < 0 ? -raw : raw);
+    d.pointPos = static_cast<long>(d.digits.size()) - 4;
+  }
+  return FormatDigits(std::move(d), raw < 0, mask);
 }
 
 double StringToFloat(std::string_view NumString) {

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 #include <string>
 
 #include "util/VelExceptions.h"
@@ -73,6 +75,25 @@ TEST(FormatFloatBrTest, FixedPointAmountsRoundOnTheirDecimalDigits) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(FormatFloatBr(Currency::FromRaw(c.raw), c.mask), c.out) << c.raw;
+}
+
+// Amounts are formatted from their count of ten-thousandths; the text is the
+// one the value's 18 significant digits give, on every mask the layouts use.
+TEST(FormatFloatBrTest, AmountsGiveTheTextOfTheirValue) {
+  std::mt19937_64 random(1234);
+  std::vector<std::int64_t> raws = {0, 1, -1, 5, 49, 50, -50, 9999, 10000, 99'999'999'999'999'999,
+                                    -99'999'999'999'999'999, 100'000'000'000'000'000};
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = static_cast<int>(random() % 18) + 1;
+    std::int64_t raw = static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(std::pow(10.0L, digits)));
+    if (random() % 4 == 0) raw = raw / 100 * 100 + 50;  // halves of a cent
+    raws.push_back(random() % 2 ? raw : -raw);
+  }
+  for (const char* mask : {"", ",0.00", ",0.000", ",0.0000", "0.00", ",0.##", "#,##0.00##", "0"})
+    for (std::int64_t raw : raws) {
+      const Currency value = Currency::FromRaw(raw);
+      ASSERT_EQ(FormatFloatBr(value, mask), FormatFloatBr(value.ToExtended(), mask)) << raw << " " << mask;
+    }
 }
 
 TEST(FormatFloatBrTest, NonFiniteValuesDoNotCrash) {
