@@ -199,9 +199,15 @@ DecimalDigits ToDecimal18(long double absValue) {
   DecimalDigits d;
   if (absValue == 0) return d;
   char buf[64];
-  // "d.ddddddddddddddddde+XX", as printf's "%.17Le" gives it, without the
-  // cost of printf's arbitrary-precision path.
-  const auto written = std::to_chars(buf, buf + sizeof buf, absValue, std::chars_format::scientific, 17);
+  // "d.ddddddddddddddddde+XX", as printf's "%.17Le" gives it. A value that
+  // is a double (most are: they were read as doubles) is written through the
+  // double conversion, which gives the same digits without printf's
+  // arbitrary-precision path.
+  const double asDouble = static_cast<double>(absValue);
+  const auto written =
+      static_cast<long double>(asDouble) == absValue
+          ? std::to_chars(buf, buf + sizeof buf, asDouble, std::chars_format::scientific, 17)
+          : std::to_chars(buf, buf + sizeof buf, absValue, std::chars_format::scientific, 17);
   const std::string_view s(buf, static_cast<std::size_t>(written.ptr - buf));
   const std::size_t e = s.find('e');
   d.digits.reserve(18);
