@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -42,11 +43,23 @@ std::size_t Avanca(std::string_view s, std::size_t de, std::size_t n) {
   return de;
 }
 
+// 0-based byte offset of the first `agulha` in s at or after `de`; npos when
+// absent. Tags start with '<', found in every few bytes of a document, where
+// std::string_view::find stops each time to compare; memmem does not.
+std::size_t Acha(std::string_view s, std::string_view agulha, std::size_t de = 0) {
+  if (de > s.size()) return npos;
+  if (agulha.empty()) return de;
+  const std::size_t resto = s.size() - de;
+  if (agulha.size() > resto) return npos;
+  const void* p = memmem(s.data() + de, resto, agulha.data(), agulha.size());
+  return p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data()) : npos;
+}
+
 // 1-based byte position of `agulha` in s from the 0-based offset `de`; 0 when
 // absent. The searched texts are tags, so comparing byte positions orders
 // them exactly as character positions would.
 std::size_t Pos(std::string_view agulha, std::string_view s, std::size_t de = 0) {
-  const auto p = s.find(agulha, de);
+  const auto p = Acha(s, agulha, de);
   return p == npos ? 0 : p + 1;
 }
 
@@ -257,19 +270,19 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   // "<S" occurs nowhere, none of the cuts below can find the start tag.
   std::string inicio(1, '<');
   inicio.append(S);
-  if (texto.find(inicio) == npos) return {};
+  if (Acha(texto, inicio) == npos) return {};
 
   // Skip the first item-1 groups: keep the text after each end tag. Without
   // an end tag, the text still loses its first length(T)+2 characters.
   for (int i = 1; i < item && !texto.empty(); ++i) {
-    const auto j = texto.find(fim);
+    const auto j = Acha(texto, fim);
     texto.remove_prefix(j == npos ? Avanca(texto, 0, tamT + 2) : j + fim.size());
   }
 
   // Cut one character after the first end tag (or after length(T)+3
   // characters when there is none).
-  auto j = texto.find(fim);
-  if (j == npos) j = texto.find(fimPrefixado);
+  auto j = Acha(texto, fim);
+  if (j == npos) j = Acha(texto, fimPrefixado);
   texto = texto.substr(0, j == npos ? Avanca(texto, 0, tamT + 3) : Avanca(texto, j, tamT + 4));
   return Recortar(nivel, texto, inicio, fim, fimPrefixado, tamT);
 }
@@ -278,15 +291,15 @@ std::string TLeitor::Recortar(int nivel, std::string_view texto, std::string_vie
                               std::string_view fim, std::string_view fimPrefixado,
                               std::size_t tamT) {
   const std::string aberto(inicio);
-  auto i = texto.find(aberto + ">");
-  if (i == npos) i = texto.find(aberto + " ");  // a start tag with attributes
-  if (i == npos) i = texto.find(aberto + ":");
+  auto i = Acha(texto, aberto + ">");
+  if (i == npos) i = Acha(texto, aberto + " ");  // a start tag with attributes
+  if (i == npos) i = Acha(texto, aberto + ":");
   if (i == npos) return {};
   texto.remove_prefix(i);
 
   // From the start tag to the end of the end tag.
-  auto j = texto.find(fim);
-  if (j == npos) j = texto.find(fimPrefixado);
+  auto j = Acha(texto, fim);
+  if (j == npos) j = Acha(texto, fimPrefixado);
   std::string resultado(
       TrimRightView(texto.substr(0, j == npos ? Avanca(texto, 0, tamT + 2) : Avanca(texto, j, tamT + 3))));
 
@@ -299,7 +312,7 @@ std::string TLeitor::Recortar(int nivel, std::string_view texto, std::string_vie
 std::size_t TPercursoGrupos::TBusca::Proxima(std::string_view texto, std::string_view agulha,
                                              std::size_t de) {
   if (!valida || (pos != npos && pos < de)) {
-    pos = texto.find(agulha, de);
+    pos = Acha(texto, agulha, de);
     valida = true;
   }
   return pos;
@@ -330,7 +343,7 @@ std::string TLeitor::rExtraiSeguinte(int nivel, std::string_view TagInicio,
     p.FBase = nivelAcima.data();
     p.FTamanho = nivelAcima.size();
     p.FGeracao = geracao;
-    p.FTemInicio = nivelAcima.find(inicio) != npos;
+    p.FTemInicio = Acha(nivelAcima, inicio) != npos;
     p.FFim = {};
     p.FFimPrefixado = {};
     p.FDesde = 0;
