@@ -15,7 +15,7 @@ std::vector<TRetEvento> LerRetEventos(std::string_view ATexto) {
   TLeitor leitor;
   leitor.Arquivo = std::string(ATexto);
   TPercursoGrupos percurso;
-  while (!leitor.rExtraiSeguinte(1, "retEvento", percurso).empty()) {
+  while (!leitor.rExtraiSeguinteVista(1, "retEvento", percurso).empty()) {
     TRetEvento& evento = eventos.emplace_back();
     evento.chNFe = leitor.rCampo(tcStr, "chNFe").AsString();
     evento.tpEvento = leitor.rCampo(tcStr, "tpEvento").AsString();

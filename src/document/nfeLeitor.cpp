@@ -8,7 +8,10 @@
 #include <istream>
 #include <iterator>
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 #include "document/nfeAuxiliar.h"
 #include "util/VelExceptions.h"
@@ -28,17 +31,12 @@ std::string_view TrimView(std::string_view s) {
   return s;
 }
 
-std::string_view TrimRightView(std::string_view s) {
-  while (!s.empty() && EhBranco(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // Byte offset reached by moving n characters (code points) forward from the
-// byte offset `de`; stops at the end of s.
-std::size_t Avanca(std::string_view s, std::size_t de, std::size_t n) {
-  for (; n > 0 && de < s.size(); --n) {
+// byte offset `de`; stops at `limite`.
+std::size_t Avanca(std::string_view s, std::size_t de, std::size_t limite, std::size_t n) {
+  for (; n > 0 && de < limite; --n) {
     ++de;
-    while (de < s.size() && (static_cast<unsigned char>(s[de]) & 0xC0) == 0x80) ++de;
+    while (de < limite && (static_cast<unsigned char>(s[de]) & 0xC0) == 0x80) ++de;
   }
   return de;
 }
@@ -128,7 +126,255 @@ std::string JuntaLinhas(std::string_view s) {
   return r;
 }
 
+
+// ---------------------------------------------------------------- the document and its index
+
+// The bytes that end the name of a tag: after "<" a name runs up to the first
+// of them. A start tag is "<" name followed by ">", " " or ":", an end tag
+// the same with a name that starts with "/".
+bool FimDeNome(char c) { return c == '>' || c == ' ' || c == ':' || c == '<'; }
+bool Terminador(char c) { return c == '>' || c == ' ' || c == ':'; }
+
+char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+constexpr std::uint32_t FNV_BASE = 2166136261u;
+constexpr std::uint32_t FNV_PRIMO = 16777619u;
+
+std::uint32_t SomaHash(std::uint32_t h, char c) {
+  return (h ^ static_cast<unsigned char>(c)) * FNV_PRIMO;
+}
+
 }  // namespace
+
+// One text the reader searches, never changed once made. Its tags are
+// indexed once enough of it has been searched byte by byte to pay for the
+// index: for each tag name (upper-cased) and the byte that ends it, the
+// ascending positions of its "<". The first "<" + name + terminator at or
+// after an offset is then a binary search away, with exactly the answer a
+// search of the text would give.
+class TDocumentoLeitor {
+ public:
+  explicit TDocumentoLeitor(std::string texto) : FTexto(std::move(texto)), FSerie(++Contador) {}
+
+  const std::string& Texto() const { return FTexto; }
+  // Tells documents apart for as long as the program runs.
+  std::uint64_t Serie() const { return FSerie; }
+
+  // Offset of the first "<" + nome + terminador in bytes [de, ate), npos when
+  // there is none. With ignorarCaixa the text is compared upper-cased (ASCII
+  // letters only), so nome must be upper-case to be found.
+  std::size_t BuscaMarca(std::string_view nome, char terminador, std::size_t de, std::size_t ate,
+                         bool ignorarCaixa) const;
+
+ private:
+  struct TChave {
+    std::uint32_t hash;
+    std::uint32_t nome;     // offset of a name of this key in the text
+    std::uint32_t tamanho;  // of the name
+    char terminador;
+    std::uint32_t primeira = 0;  // its positions: FPosicoes[primeira, primeira + quantas)
+    std::uint32_t quantas = 0;
+  };
+  struct TIndice {
+    std::vector<TChave> chaves;
+    std::vector<std::uint32_t> tabela;  // open addressing: key + 1, 0 when free
+    std::uint32_t mascara = 0;
+    std::vector<std::uint32_t> posicoes;
+  };
+
+  static inline std::atomic<std::uint64_t> Contador{0};
+
+  bool MesmoNome(const TChave& k, std::string_view nome) const;
+  const TChave* Chave(const TIndice& indice, std::string_view nome, char terminador,
+                      std::uint32_t hash) const;
+  void Indexar() const;
+  std::size_t Varre(std::string_view nome, char terminador, std::size_t de, std::size_t ate,
+                    bool ignorarCaixa) const;
+
+  std::string FTexto;
+  std::uint64_t FSerie;
+  // Bytes searched without the index so far; the index is built when they
+  // reach twice the text.
+  mutable std::atomic<std::size_t> FVarridos{0};
+  mutable std::atomic<bool> FIndexado{false};
+  mutable std::once_flag FIndexar;
+  mutable std::unique_ptr<TIndice> FIndice;
+};
+
+namespace {
+
+std::uint32_t HashNome(std::string_view nome, char terminador) {
+  std::uint32_t h = FNV_BASE;
+  for (const char c : nome) h = SomaHash(h, Maiuscula(c));
+  return SomaHash(h, terminador);
+}
+
+}  // namespace
+
+bool TDocumentoLeitor::MesmoNome(const TChave& k, std::string_view nome) const {
+  if (k.tamanho != nome.size()) return false;
+  const char* a = FTexto.data() + k.nome;
+  for (std::size_t i = 0; i < nome.size(); ++i)
+    if (Maiuscula(a[i]) != Maiuscula(nome[i])) return false;
+  return true;
+}
+
+const TDocumentoLeitor::TChave* TDocumentoLeitor::Chave(const TIndice& indice, std::string_view nome,
+                                                        char terminador, std::uint32_t hash) const {
+  for (std::uint32_t i = hash & indice.mascara;; i = (i + 1) & indice.mascara) {
+    const std::uint32_t k = indice.tabela[i];
+    if (k == 0) return nullptr;
+    const TChave& chave = indice.chaves[k - 1];
+    if (chave.hash == hash && chave.terminador == terminador && MesmoNome(chave, nome)) return &chave;
+  }
+}
+
+void TDocumentoLeitor::Indexar() const {
+  auto indice = std::make_unique<TIndice>();
+  const char* const s = FTexto.data();
+  const std::size_t n = FTexto.size();
+
+  std::size_t marcas = 0;
+  for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(s + n - p))));
+       ++p)
+    ++marcas;
+  std::uint32_t tamanhoTabela = 16;
+  while (tamanhoTabela < 2 * marcas) tamanhoTabela *= 2;
+  indice->tabela.assign(tamanhoTabela, 0);
+  indice->mascara = tamanhoTabela - 1;
+
+  // Every tag with its key, in text order.
+  struct TMarca {
+    std::uint32_t chave, pos;
+  };
+  std::vector<TMarca> lista;
+  lista.reserve(marcas);
+  const void* achado = std::memchr(s, '<', n);
+  while (achado) {
+    const std::size_t p = static_cast<std::size_t>(static_cast<const char*>(achado) - s);
+    std::size_t q = p + 1;
+    std::uint32_t h = FNV_BASE;
+    while (q < n && !FimDeNome(s[q])) h = SomaHash(h, Maiuscula(s[q++]));
+    if (q == n) break;
+    if (!Terminador(s[q])) {  // another "<": it starts the next tag
+      achado = s + q;
+      continue;
+    }
+    const char t = s[q];
+    h = SomaHash(h, t);
+    const std::string_view nome(s + p + 1, q - p - 1);
+    std::uint32_t i = h & indice->mascara;
+    for (;; i = (i + 1) & indice->mascara) {
+      const std::uint32_t k = indice->tabela[i];
+      if (k == 0) {
+        indice->chaves.push_back({h, static_cast<std::uint32_t>(p + 1), static_cast<std::uint32_t>(nome.size()), t});
+        indice->tabela[i] = static_cast<std::uint32_t>(indice->chaves.size());
+        break;
+      }
+      const TChave& chave = indice->chaves[k - 1];
+      if (chave.hash == h && chave.terminador == t && MesmoNome(chave, nome)) break;
+    }
+    const std::uint32_t k = indice->tabela[i] - 1;
+    ++indice->chaves[k].quantas;
+    lista.push_back({k, static_cast<std::uint32_t>(p)});
+    achado = std::memchr(s + q + 1, '<', n - q - 1);
+  }
+
+  std::uint32_t soma = 0;
+  for (TChave& k : indice->chaves) {
+    k.primeira = soma;
+    soma += k.quantas;
+    k.quantas = 0;
+  }
+  indice->posicoes.resize(lista.size());
+  for (const TMarca& m : lista) {
+    TChave& k = indice->chaves[m.chave];
+    indice->posicoes[k.primeira + k.quantas++] = m.pos;
+  }
+  FIndice = std::move(indice);
+  FIndexado.store(true, std::memory_order_release);
+}
+
+// The search without the index: memmem for the exact tag; the upper-cased
+// comparison at each "<".
+std::size_t TDocumentoLeitor::Varre(std::string_view nome, char terminador, std::size_t de,
+                                    std::size_t ate, bool ignorarCaixa) const {
+  const std::size_t tamanho = nome.size() + 2;
+  const char* const s = FTexto.data();
+  std::size_t achado = npos;
+  if (!ignorarCaixa) {
+    std::string agulha;
+    agulha.reserve(tamanho);
+    agulha += '<';
+    agulha += nome;
+    agulha += terminador;
+    const void* p = memmem(s + de, ate - de, agulha.data(), agulha.size());
+    if (p) achado = static_cast<std::size_t>(static_cast<const char*>(p) - s);
+  } else {
+    const std::size_t ultimo = ate - tamanho;  // last offset where the tag fits
+    for (std::size_t p = de; p <= ultimo;) {
+      const void* m = std::memchr(s + p, '<', ultimo - p + 1);
+      if (!m) break;
+      p = static_cast<std::size_t>(static_cast<const char*>(m) - s);
+      std::size_t i = 0;
+      while (i < nome.size() && Maiuscula(s[p + 1 + i]) == nome[i]) ++i;
+      if (i == nome.size() && s[p + 1 + i] == terminador) {
+        achado = p;
+        break;
+      }
+      ++p;
+    }
+  }
+  const std::size_t varridos = achado == npos ? ate - de : achado + tamanho - de;
+  if (FVarridos.fetch_add(varridos, std::memory_order_relaxed) + varridos >= 2 * FTexto.size() &&
+      FTexto.size() < std::numeric_limits<std::uint32_t>::max())
+    std::call_once(FIndexar, [this] { Indexar(); });
+  return achado;
+}
+
+std::size_t TDocumentoLeitor::BuscaMarca(std::string_view nome, char terminador, std::size_t de,
+                                         std::size_t ate, bool ignorarCaixa) const {
+  ate = std::min(ate, FTexto.size());
+  if (de > ate || ate - de < nome.size() + 2) return npos;
+  if (ignorarCaixa && std::any_of(nome.begin(), nome.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+    return npos;  // an upper-cased text holds no small letter
+  if (!Terminador(terminador) || std::any_of(nome.begin(), nome.end(), FimDeNome) ||
+      !FIndexado.load(std::memory_order_acquire))
+    return Varre(nome, terminador, de, ate, ignorarCaixa);
+
+  // Indexed: "<" + nome + terminador stands at p exactly when the name of the
+  // tag at p is nome and the byte after it is the terminator, since nome holds
+  // none of the bytes that end a name.
+  const TIndice& indice = *FIndice;
+  const TChave* chave = Chave(indice, nome, terminador, HashNome(nome, terminador));
+  if (!chave) return npos;
+  const std::uint32_t* const inicio = indice.posicoes.data() + chave->primeira;
+  const std::uint32_t* const fim = inicio + chave->quantas;
+  for (const std::uint32_t* p = std::lower_bound(inicio, fim, de); p != fim; ++p) {
+    if (*p + nome.size() + 2 > ate) return npos;
+    // The key holds every case of the name: the exact search checks its bytes.
+    if (ignorarCaixa || std::string_view(FTexto).substr(*p + 1, nome.size()) == nome) return *p;
+  }
+  return npos;
+}
+
+// ---------------------------------------------------------------- TArquivoLeitor
+
+TArquivoLeitor::TArquivoLeitor(std::string texto)
+    : FDocumento(std::make_shared<const TDocumentoLeitor>(std::move(texto))) {}
+
+TArquivoLeitor& TArquivoLeitor::operator=(std::string texto) {
+  FDocumento = std::make_shared<const TDocumentoLeitor>(std::move(texto));
+  return *this;
+}
+
+const std::shared_ptr<const TDocumentoLeitor>& TArquivoLeitor::Documento() const {
+  // One empty text serves every reader without one.
+  static const auto vazio = std::make_shared<const TDocumentoLeitor>(std::string());
+  return FDocumento ? FDocumento : vazio;
+}
+
+const std::string& TArquivoLeitor::Texto() const { return Documento()->Texto(); }
 
 // ---------------------------------------------------------------- TValorCampo
 
@@ -215,20 +461,29 @@ Currency TValorCampo::AsCurrency() const { return Currency::FromDouble(AsFloat()
 // ---------------------------------------------------------------- TLeitor
 
 void TLeitor::SetGrupo(std::string valor) {
-  FGrupo = std::move(valor);
-  FGrupoMaiusculoValido = false;
+  auto documento = std::make_shared<const TDocumentoLeitor>(std::move(valor));
+  const std::size_t tamanho = documento->Texto().size();
+  FGrupo = {std::move(documento), 0, tamanho};
 }
 
-const std::string& TLeitor::GrupoMaiusculo() {
-  if (!FGrupoMaiusculoValido) {
-    FGrupoMaiusculo = UpperCaseAscii(FGrupo);
-    FGrupoMaiusculoValido = true;
+void TLeitor::SetGrupo(const TArquivoLeitor& arquivo) {
+  const auto& documento = arquivo.Documento();
+  FGrupo = {documento, 0, documento->Texto().size()};
+}
+
+std::string_view TLeitor::Grupo() const {
+  if (!FGrupo.documento) return {};
+  return std::string_view(FGrupo.documento->Texto()).substr(FGrupo.inicio, FGrupo.fim - FGrupo.inicio);
+}
+
+TLeitor::TTrecho TLeitor::Nivel(int n) const {
+  if (n == 0) {
+    const auto& documento = Arquivo.Documento();
+    return {documento, 0, documento->Texto().size()};
   }
-  return FGrupoMaiusculo;
-}
-
-std::string_view TLeitor::Nivel(int n) const {
-  return n == 0 ? std::string_view(Arquivo) : std::string_view(FNivel[static_cast<std::size_t>(n)]);
+  const TTrecho& nivel = FNivel[static_cast<std::size_t>(n)];
+  if (!nivel.documento) return {TArquivoLeitor().Documento(), 0, 0};
+  return nivel;
 }
 
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
@@ -253,6 +508,11 @@ bool TLeitor::CarregarArquivo(std::istream& Stream) {
 
 std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim,
                              int item) {
+  return std::string(rExtraiVista(nivel, TagInicio, TagFim, item));
+}
+
+std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, std::string_view TagFim,
+                                       int item) {
   if (nivel < 1 || nivel >= NIVEIS)
     throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
 
@@ -260,105 +520,116 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   std::string_view T = TrimView(TagFim);
   if (T.empty()) T = S;
   const std::size_t tamT = Utf8Length(T);  // tag length in characters
-  const std::string fim = "</" + std::string(T) + ">";
-  const std::string fimPrefixado = "</" + std::string(T) + ":";
+  const std::string fim = "/" + std::string(T);  // the end tag is "<" fim ">" (or ":")
 
-  std::string_view texto = Nivel(nivel - 1);
-  SetGrupo({});
+  const TTrecho acima = Nivel(nivel - 1);
+  const TDocumentoLeitor& documento = *acima.documento;
+  const std::string_view texto = documento.Texto();
+  FGrupo = {};
 
-  // Most groups a reader asks for are absent (one ICMS variant of many): when
-  // "<S" occurs nowhere, none of the cuts below can find the start tag.
-  std::string inicio(1, '<');
-  inicio.append(S);
-  if (Acha(texto, inicio) == npos) return {};
-
-  // Skip the first item-1 groups: keep the text after each end tag. Without
-  // an end tag, the text still loses its first length(T)+2 characters.
-  for (int i = 1; i < item && !texto.empty(); ++i) {
-    const auto j = Acha(texto, fim);
-    texto.remove_prefix(j == npos ? Avanca(texto, 0, tamT + 2) : j + fim.size());
+  // The level text is bytes [de, ate) of its document. Skip the first
+  // item-1 groups: keep the text after each end tag. Without an end tag, the
+  // text still loses its first length(T)+2 characters.
+  std::size_t de = acima.inicio;
+  const std::size_t ate = acima.fim;
+  for (int i = 1; i < item && de < ate; ++i) {
+    const auto j = documento.BuscaMarca(fim, '>', de, ate, false);
+    de = j == npos ? Avanca(texto, de, ate, tamT + 2) : j + fim.size() + 2;
   }
 
   // Cut one character after the first end tag (or after length(T)+3
   // characters when there is none).
-  auto j = Acha(texto, fim);
-  if (j == npos) j = Acha(texto, fimPrefixado);
-  texto = texto.substr(0, j == npos ? Avanca(texto, 0, tamT + 3) : Avanca(texto, j, tamT + 4));
-  return Recortar(nivel, texto, inicio, fim, fimPrefixado, tamT);
+  auto j = documento.BuscaMarca(fim, '>', de, ate, false);
+  if (j == npos) j = documento.BuscaMarca(fim, ':', de, ate, false);
+  const std::size_t corte = j == npos ? Avanca(texto, de, ate, tamT + 3) : Avanca(texto, j, ate, tamT + 4);
+  return Guardar(nivel, Recorte(acima, de, corte, S, fim, tamT));
 }
 
-std::string TLeitor::Recortar(int nivel, std::string_view texto, std::string_view inicio,
-                              std::string_view fim, std::string_view fimPrefixado,
-                              std::size_t tamT) {
-  const std::string aberto(inicio);
-  auto i = Acha(texto, aberto + ">");
-  if (i == npos) i = Acha(texto, aberto + " ");  // a start tag with attributes
-  if (i == npos) i = Acha(texto, aberto + ":");
+TLeitor::TTrecho TLeitor::Recorte(const TTrecho& acima, std::size_t de, std::size_t ate,
+                                  std::string_view S, std::string_view fim, std::size_t tamT) {
+  const TDocumentoLeitor& documento = *acima.documento;
+  const std::string_view texto = documento.Texto();
+  auto i = documento.BuscaMarca(S, '>', de, ate, false);
+  if (i == npos) i = documento.BuscaMarca(S, ' ', de, ate, false);  // a start tag with attributes
+  if (i == npos) i = documento.BuscaMarca(S, ':', de, ate, false);
   if (i == npos) return {};
-  texto.remove_prefix(i);
 
-  // From the start tag to the end of the end tag.
-  auto j = Acha(texto, fim);
-  if (j == npos) j = Acha(texto, fimPrefixado);
-  std::string resultado(
-      TrimRightView(texto.substr(0, j == npos ? Avanca(texto, 0, tamT + 2) : Avanca(texto, j, tamT + 3))));
+  // From the start tag to the end of the end tag, trailing blanks left out.
+  auto j = documento.BuscaMarca(fim, '>', i, ate, false);
+  if (j == npos) j = documento.BuscaMarca(fim, ':', i, ate, false);
+  std::size_t f = j == npos ? Avanca(texto, i, ate, tamT + 2) : Avanca(texto, j, ate, tamT + 3);
+  while (f > i && EhBranco(texto[f - 1])) --f;
+  return {acima.documento, i, f};
+}
 
-  FNivel[static_cast<std::size_t>(nivel)] = resultado;
+std::string_view TLeitor::Guardar(int nivel, TTrecho grupo) {
+  if (!grupo.documento) return {};
+  FNivel[static_cast<std::size_t>(nivel)] = grupo;
   ++FGeracao[static_cast<std::size_t>(nivel)];
-  SetGrupo(resultado);
-  return resultado;
+  FGrupo = std::move(grupo);
+  return Grupo();
 }
 
-std::size_t TPercursoGrupos::TBusca::Proxima(std::string_view texto, std::string_view agulha,
-                                             std::size_t de) {
-  if (!valida || (pos != npos && pos < de)) {
-    pos = Acha(texto, agulha, de);
-    valida = true;
-  }
-  return pos;
+std::string TLeitor::rExtraiSeguinte(int nivel, std::string_view TagInicio, TPercursoGrupos& p) {
+  return std::string(rExtraiSeguinteVista(nivel, TagInicio, p));
 }
 
-std::string TLeitor::rExtraiSeguinte(int nivel, std::string_view TagInicio,
-                                     TPercursoGrupos& p) {
+std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagInicio,
+                                               TPercursoGrupos& p) {
   if (nivel < 1 || nivel >= NIVEIS)
     throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
   const std::string_view T = TrimView(TagInicio);
   const std::size_t tamT = Utf8Length(T);
-  const std::string fim = "</" + std::string(T) + ">";
-  const std::string fimPrefixado = "</" + std::string(T) + ":";
-  const std::string inicio = "<" + std::string(T);
+  const std::string fim = "/" + std::string(T);
 
-  const std::string_view nivelAcima = Nivel(nivel - 1);
+  const TTrecho acima = Nivel(nivel - 1);
+  const TDocumentoLeitor& documento = *acima.documento;
+  const std::string_view texto = documento.Texto();
+  const std::size_t base = acima.inicio;
+  const std::size_t tamanho = acima.fim - acima.inicio;
   const unsigned long long geracao = FGeracao[static_cast<std::size_t>(nivel - 1)];
+
+  // Offsets of the walk are in the level text (from base). The first end tag
+  // at or after `de`, kept while `de` has not passed it.
+  auto proxima = [&](TPercursoGrupos::TBusca& busca, char terminador, std::size_t desde) {
+    if (!busca.valida || (busca.pos != npos && busca.pos < desde)) {
+      const auto j = documento.BuscaMarca(fim, terminador, base + desde, acima.fim, false);
+      busca.pos = j == npos ? npos : j - base;
+      busca.valida = true;
+    }
+    return busca.pos;
+  };
   // One group skipped: the text after its end tag, or without an end tag
   // the first length(T)+2 characters dropped.
   auto pular = [&] {
-    const auto j = p.FFim.Proxima(nivelAcima, fim, p.FDesde);
-    p.FDesde = j == npos ? p.FDesde + Avanca(nivelAcima.substr(p.FDesde), 0, tamT + 2) : j + fim.size();
+    const auto j = proxima(p.FFim, '>', p.FDesde);
+    p.FDesde = j == npos ? Avanca(texto, base + p.FDesde, acima.fim, tamT + 2) - base : j + fim.size() + 2;
   };
   ++p.FItem;
-  if (p.FItem == 1 || nivelAcima.data() != p.FBase || nivelAcima.size() != p.FTamanho ||
-      geracao != p.FGeracao) {
-    // A new walk, or the level changed: the skips are made from its start.
-    p.FBase = nivelAcima.data();
-    p.FTamanho = nivelAcima.size();
+  if (p.FItem == 1 || T != p.FTag || nivel != p.FNivel || documento.Serie() != p.FDocumento ||
+      base != p.FInicio || tamanho != p.FTamanho || geracao != p.FGeracao) {
+    // A new walk, or the level (or the name) changed: the skips are made
+    // from its start.
+    p.FTag = T;
+    p.FNivel = nivel;
+    p.FDocumento = documento.Serie();
+    p.FInicio = base;
+    p.FTamanho = tamanho;
     p.FGeracao = geracao;
-    p.FTemInicio = Acha(nivelAcima, inicio) != npos;
     p.FFim = {};
     p.FFimPrefixado = {};
     p.FDesde = 0;
-    for (int i = 1; i < p.FItem - 1 && p.FDesde < nivelAcima.size(); ++i) pular();
+    for (int i = 1; i < p.FItem - 1 && p.FDesde < tamanho; ++i) pular();
   }
-  if (p.FItem > 1 && p.FDesde < nivelAcima.size()) pular();  // the group returned last time
-  SetGrupo({});
-  if (!p.FTemInicio) return {};
+  if (p.FItem > 1 && p.FDesde < tamanho) pular();  // the group returned last time
+  FGrupo = {};
 
-  std::string_view texto = nivelAcima.substr(std::min(p.FDesde, nivelAcima.size()));
-  auto j = p.FFim.Proxima(nivelAcima, fim, p.FDesde);
-  if (j == npos) j = p.FFimPrefixado.Proxima(nivelAcima, fimPrefixado, p.FDesde);
-  if (j != npos) j -= p.FDesde;
-  texto = texto.substr(0, j == npos ? Avanca(texto, 0, tamT + 3) : Avanca(texto, j, tamT + 4));
-  return Recortar(nivel, texto, inicio, fim, fimPrefixado, tamT);
+  auto j = proxima(p.FFim, '>', p.FDesde);
+  if (j == npos) j = proxima(p.FFimPrefixado, ':', p.FDesde);
+  const std::size_t de = base + p.FDesde;
+  const std::size_t corte =
+      j == npos ? Avanca(texto, de, acima.fim, tamT + 3) : Avanca(texto, base + j, acima.fim, tamT + 4);
+  return Guardar(nivel, Recorte(acima, de, corte, T, fim, tamT));
 }
 
 TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
@@ -370,14 +641,21 @@ TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::strin
 TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
   using enum TnfeTipoCampo;
 
-  const std::string& G = GrupoMaiusculo();
-  const std::string N = UpperCaseAscii(TrimView(TAG));
+  // The tags are searched in Grupo upper-cased: "<N>" with N the name
+  // upper-cased, through the document's index.
+  const std::string_view G = Grupo();
+  const std::string barraN = "/" + UpperCaseAscii(TrimView(TAG));
+  const std::string_view N = std::string_view(barraN).substr(1);
   const std::string parada = UpperCaseAscii(TrimView(TAGparada));
-
-  // 1-based byte positions, 0 for "not found".
-  const std::size_t inicio = Pos("<" + N + ">", G);
-  const std::size_t fim = Pos("</" + N + ">", G);
-  const std::size_t inicioParada = parada.empty() ? 0 : Pos("<" + parada + ">", G);
+  // 1-based byte positions in G, 0 for "not found".
+  auto pos = [this](std::string_view nome) -> std::size_t {
+    if (!FGrupo.documento) return 0;
+    const auto p = FGrupo.documento->BuscaMarca(nome, '>', FGrupo.inicio, FGrupo.fim, true);
+    return p == npos ? 0 : p - FGrupo.inicio + 1;
+  };
+  const std::size_t inicio = pos(N);
+  const std::size_t fim = pos(barraN);
+  const std::size_t inicioParada = parada.empty() ? 0 : pos(parada);
 
   std::string_view conteudo;
   // The field stands behind the stop tag: it belongs to a later sibling.
@@ -387,12 +665,12 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
     if (inicio == 0) {
       // No plain start tag: the content starts after the last ">" before the
       // end tag, which reads a start tag carrying attributes.
-      const auto ultimo = FGrupo.rfind('>', fim - 1);
+      const auto ultimo = G.rfind('>', fim - 1);
       comeco = ultimo == npos ? 1 : ultimo + 2;
     }
     const bool atrasDaParadaComAtributos = inicio == 0 && inicioParada > 0 && inicioParada < comeco;
     if (fim > comeco && !atrasDaParadaComAtributos)
-      conteudo = TrimView(std::string_view(FGrupo).substr(comeco - 1, fim - comeco));
+      conteudo = TrimView(G.substr(comeco - 1, fim - comeco));
   }
 
   std::string decodificado;
@@ -407,7 +685,7 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
     case tcBoolStr:
     case tcStrOrig:
     case tcNumStr:
-      throw Exception("Tag <" + N + "> com conteúdo inválido. " + std::string(conteudo));
+      throw Exception("Tag <" + std::string(N) + "> com conteúdo inválido. " + std::string(conteudo));
     default: break;
   }
 
@@ -469,7 +747,7 @@ std::string TLeitor::LerAtributo(std::string_view Atributo, std::string_view Tag
   const std::string_view atributo = TrimView(Atributo);
   if (atributo.empty()) return {};
   const std::string_view tag = TrimView(Tag);
-  const std::string_view g = FGrupo;
+  const std::string_view g = Grupo();
 
   const std::string comIgual = std::string(atributo) + "=";
   const std::string comBranco = std::string(atributo) + " ";  // a blank before "="

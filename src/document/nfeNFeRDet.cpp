@@ -123,10 +123,10 @@ int NumeroDoItem(const std::string& item, char Q) {
 
 void TNFeR::LerDet() {
   // The whole document comes back into Leitor.Arquivo when the items are
-  // read, also when an item raises.
+  // read, also when an item raises (moved, so its index comes back with it).
   struct TRestauraDocumento {
     TLeitor& Leitor;
-    std::string Documento;
+    TArquivoLeitor Documento;
     ~TRestauraDocumento() { Leitor.Arquivo = std::move(Documento); }
   } restaura{Leitor, std::move(Leitor.Arquivo)};
 
@@ -141,7 +141,7 @@ void TNFeR::LerDet() {
     // An nItem written with leading zeros ("01") does not match this start
     // tag: the item is then read with all its fields absent.
     const std::string inicio = "det nItem=" + aspas + std::to_string(nItem) + aspas;
-    const bool detAchado = !Leitor.rExtrai(1, inicio, "det").empty();
+    const bool detAchado = !Leitor.rExtraiVista(1, inicio, "det").empty();
     TDetCollectionItem& det = NFe.Det.New();
     // Numbered by position, whatever the XML's nItem says.
     det.Prod.nItem = NFe.Det.Count();
@@ -196,7 +196,7 @@ void TNFeR::LerDetItem(TDetCollectionItem& det, bool detAchado) {
     ParaCadaGrupo(3, "detExport", [&] {
       TdetExportCollectionItem& exp = prod.detExport.New();
       exp.nDraw = LerTexto(tcStr, "nDraw");
-      Leitor.rExtrai(4, "exportInd");  // absent: the fields below read as absent
+      Leitor.rExtraiVista(4, "exportInd");  // absent: the fields below read as absent
       exp.nRE = LerTexto(tcStr, "nRE");
       exp.chNFe = LerTexto(tcStr, "chNFe");
       exp.qExport = LerMoeda(tcDe4, "qExport");
