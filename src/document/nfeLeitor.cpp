@@ -234,14 +234,12 @@ void TDocumentoLeitor::Indexar() const {
   const char* const s = FTexto.data();
   const std::size_t n = FTexto.size();
 
-  std::size_t marcas = 0;
-  for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(s + n - p))));
-       ++p)
-    ++marcas;
+  const std::size_t marcas = static_cast<std::size_t>(std::count(s, s + n, '<'));
   std::uint32_t tamanhoTabela = 16;
   while (tamanhoTabela < 2 * marcas) tamanhoTabela *= 2;
   indice->tabela.assign(tamanhoTabela, 0);
   indice->mascara = tamanhoTabela - 1;
+  indice->chaves.reserve(marcas);
 
   // Every tag with its key, in text order.
   struct TMarca {
@@ -646,16 +644,18 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
   const std::string_view G = Grupo();
   const std::string barraN = "/" + UpperCaseAscii(TrimView(TAG));
   const std::string_view N = std::string_view(barraN).substr(1);
-  const std::string parada = UpperCaseAscii(TrimView(TAGparada));
   // 1-based byte positions in G, 0 for "not found".
   auto pos = [this](std::string_view nome) -> std::size_t {
     if (!FGrupo.documento) return 0;
     const auto p = FGrupo.documento->BuscaMarca(nome, '>', FGrupo.inicio, FGrupo.fim, true);
     return p == npos ? 0 : p - FGrupo.inicio + 1;
   };
-  const std::size_t inicio = pos(N);
+  // Without the end tag the content is empty whatever else is found: most
+  // fields asked for are absent, and cost this one search.
   const std::size_t fim = pos(barraN);
-  const std::size_t inicioParada = parada.empty() ? 0 : pos(parada);
+  const std::size_t inicio = fim == 0 ? 0 : pos(N);
+  const std::string_view tagParada = TrimView(TAGparada);
+  const std::size_t inicioParada = fim == 0 || tagParada.empty() ? 0 : pos(UpperCaseAscii(tagParada));
 
   std::string_view conteudo;
   // The field stands behind the stop tag: it belongs to a later sibling.

@@ -29,13 +29,12 @@ std::string ListaDeItens(std::string_view documento) {
   const std::string_view lista = documento.substr(inicio, total - inicio);
   std::string resultado;
   resultado.reserve(lista.size());
-  for (std::size_t i = 0; i < lista.size(); ++i) {
-    if (lista[i] == '\r' && i + 1 < lista.size() && lista[i + 1] == '\n') {
-      ++i;
-      continue;
-    }
-    resultado += lista[i];
+  std::size_t i = 0;
+  for (std::size_t j = lista.find("\r\n"); j != std::string_view::npos; j = lista.find("\r\n", i)) {
+    resultado.append(lista.substr(i, j - i));
+    i = j + 2;
   }
+  resultado.append(lista.substr(i));
   return resultado;
 }
 
