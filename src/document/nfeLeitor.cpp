@@ -201,16 +201,6 @@ class TDocumentoLeitor {
   mutable std::unique_ptr<TIndice> FIndice;
 };
 
-namespace {
-
-std::uint32_t HashNome(std::string_view nome, char terminador) {
-  std::uint32_t h = FNV_BASE;
-  for (const char c : nome) h = SomaHash(h, Maiuscula(c));
-  return SomaHash(h, terminador);
-}
-
-}  // namespace
-
 bool TDocumentoLeitor::MesmoNome(const TChave& k, std::string_view nome) const {
   if (k.tamanho != nome.size()) return false;
   const char* a = FTexto.data() + k.nome;
@@ -234,28 +224,31 @@ void TDocumentoLeitor::Indexar() const {
   const char* const s = FTexto.data();
   const std::size_t n = FTexto.size();
 
-  const std::size_t marcas = static_cast<std::size_t>(std::count(s, s + n, '<'));
-  std::uint32_t tamanhoTabela = 16;
-  while (tamanhoTabela < 2 * marcas) tamanhoTabela *= 2;
-  indice->tabela.assign(tamanhoTabela, 0);
-  indice->mascara = tamanhoTabela - 1;
-  indice->chaves.reserve(marcas);
+  // A document has few names however long it is: the table grows with them.
+  indice->tabela.assign(64, 0);
+  indice->mascara = 63;
+  auto guardar = [&](std::uint32_t k) {
+    std::uint32_t i = indice->chaves[k].hash & indice->mascara;
+    while (indice->tabela[i] != 0) i = (i + 1) & indice->mascara;
+    indice->tabela[i] = k + 1;
+  };
 
   // Every tag with its key, in text order.
   struct TMarca {
     std::uint32_t chave, pos;
   };
   std::vector<TMarca> lista;
-  lista.reserve(marcas);
-  const void* achado = std::memchr(s, '<', n);
-  while (achado) {
-    const std::size_t p = static_cast<std::size_t>(static_cast<const char*>(achado) - s);
+  lista.reserve(static_cast<std::size_t>(std::count(s, s + n, '<')));
+  std::size_t p = 0;
+  while (true) {
+    while (p < n && s[p] != '<') ++p;
+    if (p == n) break;
     std::size_t q = p + 1;
     std::uint32_t h = FNV_BASE;
     while (q < n && !FimDeNome(s[q])) h = SomaHash(h, Maiuscula(s[q++]));
     if (q == n) break;
     if (!Terminador(s[q])) {  // another "<": it starts the next tag
-      achado = s + q;
+      p = q;
       continue;
     }
     const char t = s[q];
@@ -275,7 +268,12 @@ void TDocumentoLeitor::Indexar() const {
     const std::uint32_t k = indice->tabela[i] - 1;
     ++indice->chaves[k].quantas;
     lista.push_back({k, static_cast<std::uint32_t>(p)});
-    achado = std::memchr(s + q + 1, '<', n - q - 1);
+    if (2 * indice->chaves.size() > indice->tabela.size()) {  // at most half full
+      indice->tabela.assign(2 * indice->tabela.size(), 0);
+      indice->mascara = static_cast<std::uint32_t>(indice->tabela.size() - 1);
+      for (std::uint32_t j = 0; j < indice->chaves.size(); ++j) guardar(j);
+    }
+    p = q + 1;
   }
 
   std::uint32_t soma = 0;
@@ -334,17 +332,22 @@ std::size_t TDocumentoLeitor::BuscaMarca(std::string_view nome, char terminador,
                                          std::size_t ate, bool ignorarCaixa) const {
   ate = std::min(ate, FTexto.size());
   if (de > ate || ate - de < nome.size() + 2) return npos;
-  if (ignorarCaixa && std::any_of(nome.begin(), nome.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-    return npos;  // an upper-cased text holds no small letter
-  if (!Terminador(terminador) || std::any_of(nome.begin(), nome.end(), FimDeNome) ||
-      !FIndexado.load(std::memory_order_acquire))
+  std::uint32_t h = FNV_BASE;
+  bool fimDeNome = false, minuscula = false;
+  for (const char c : nome) {
+    fimDeNome |= FimDeNome(c);
+    minuscula |= c >= 'a' && c <= 'z';
+    h = SomaHash(h, Maiuscula(c));
+  }
+  if (ignorarCaixa && minuscula) return npos;  // an upper-cased text holds no small letter
+  if (fimDeNome || !Terminador(terminador) || !FIndexado.load(std::memory_order_acquire))
     return Varre(nome, terminador, de, ate, ignorarCaixa);
 
   // Indexed: "<" + nome + terminador stands at p exactly when the name of the
   // tag at p is nome and the byte after it is the terminator, since nome holds
   // none of the bytes that end a name.
   const TIndice& indice = *FIndice;
-  const TChave* chave = Chave(indice, nome, terminador, HashNome(nome, terminador));
+  const TChave* chave = Chave(indice, nome, terminador, SomaHash(h, terminador));
   if (!chave) return npos;
   const std::uint32_t* const inicio = indice.posicoes.data() + chave->primeira;
   const std::uint32_t* const fim = inicio + chave->quantas;
@@ -642,7 +645,9 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
   // The tags are searched in Grupo upper-cased: "<N>" with N the name
   // upper-cased, through the document's index.
   const std::string_view G = Grupo();
-  const std::string barraN = "/" + UpperCaseAscii(TrimView(TAG));
+  const std::string_view tag = TrimView(TAG);
+  std::string barraN(tag.size() + 1, '/');
+  std::transform(tag.begin(), tag.end(), barraN.begin() + 1, Maiuscula);
   const std::string_view N = std::string_view(barraN).substr(1);
   // 1-based byte positions in G, 0 for "not found".
   auto pos = [this](std::string_view nome) -> std::size_t {
