@@ -9,6 +9,7 @@
 #include <iterator>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -132,27 +133,92 @@ std::string JuntaLinhas(std::string_view s) {
 // The bytes that end the name of a tag: after "<" a name runs up to the first
 // of them. A start tag is "<" name followed by ">", " " or ":", an end tag
 // the same with a name that starts with "/".
-bool FimDeNome(char c) { return c == '>' || c == ' ' || c == ':' || c == '<'; }
+constexpr unsigned char FIM_DE_NOME = 1, MINUSCULA = 2;
+constexpr std::array<unsigned char, 256> CLASSE = [] {
+  std::array<unsigned char, 256> c{};
+  for (const char f : {'<', '>', ' ', ':'}) c[static_cast<unsigned char>(f)] = FIM_DE_NOME;
+  for (int l = 'a'; l <= 'z'; ++l) c[static_cast<std::size_t>(l)] = MINUSCULA;
+  return c;
+}();
+unsigned char Classe(char c) { return CLASSE[static_cast<unsigned char>(c)]; }
 bool Terminador(char c) { return c == '>' || c == ' ' || c == ':'; }
 
 char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-constexpr std::uint32_t FNV_BASE = 2166136261u;
-constexpr std::uint32_t FNV_PRIMO = 16777619u;
+// A tag name upper-cased as its key: the first sixteen bytes packed in two
+// words, and the length. Names that differ in those bytes or in length
+// differ; longer names compare the rest of their bytes too.
+struct TNomePacote {
+  std::uint64_t w[2] = {0, 0};
+  std::uint32_t tamanho = 0;
 
-std::uint32_t SomaHash(std::uint32_t h, char c) {
-  return (h ^ static_cast<unsigned char>(c)) * FNV_PRIMO;
+  void Soma(char maiuscula) {
+    if (tamanho < 16)
+      w[tamanho / 8] |= std::uint64_t{static_cast<unsigned char>(maiuscula)} << (8 * (tamanho % 8));
+    ++tamanho;
+  }
+  std::uint32_t Hash() const {
+    const std::uint64_t h = (w[0] ^ (w[1] * 0x9E3779B97F4A7C15ULL) ^ tamanho) * 0xFF51AFD7ED558CCDULL;
+    return static_cast<std::uint32_t>(h >> 32);
+  }
+  bool operator==(const TNomePacote&) const = default;
+};
+
+// Eight bytes with their ASCII small letters made capitals.
+std::uint64_t Maiusculas(std::uint64_t x) {
+  constexpr std::uint64_t ALTO = 0x8080808080808080ULL;
+  const std::uint64_t baixo = x & ~ALTO;  // the low seven bits of each byte
+  // The high bit set where those bits are at least 'a', and where above 'z'.
+  const std::uint64_t desdeA = baixo + 0x1F1F1F1F1F1F1F1FULL;
+  const std::uint64_t depoisZ = baixo + 0x0505050505050505ULL;
+  const std::uint64_t minusculas = desdeA & ~depoisZ & ~x & ALTO;
+  return x - (minusculas >> 2);  // 'a' - 'A' is 0x20, the high bit moved two places down
+}
+
+// The high bit of each byte of x equal to c, exact up to the first such
+// byte (enough to find the first).
+std::uint64_t Bytes(std::uint64_t x, char c) {
+  const std::uint64_t y = x ^ (0x0101010101010101ULL * static_cast<unsigned char>(c));
+  return (y - 0x0101010101010101ULL) & ~y & 0x8080808080808080ULL;
+}
+
+// Reads the tag name that starts at s[i] (up to the first byte that ends a
+// name, or n) into `nome`; returns where it ends. Eight bytes at a time.
+std::size_t LeNome(const char* s, std::size_t i, std::size_t n, TNomePacote& nome) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (int palavra = 0; i + 8 <= n; ++palavra, i += 8) {
+      std::uint64_t x;
+      std::memcpy(&x, s + i, 8);
+      const std::uint64_t fim = Bytes(x, '<') | Bytes(x, '>') | Bytes(x, ' ') | Bytes(x, ':');
+      const unsigned k = fim ? static_cast<unsigned>(std::countr_zero(fim)) / 8 : 8;
+      if (k < 8) x &= k == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * k);
+      if (palavra < 2) nome.w[palavra] = Maiusculas(x);
+      nome.tamanho += k;
+      if (k < 8) return i + k;
+    }
+  }
+  for (; i < n && !(Classe(s[i]) & FIM_DE_NOME); ++i) nome.Soma(Maiuscula(s[i]));
+  return i;
+}
+
+bool MesmoFim(const char* a, const char* b, std::size_t tamanho) {
+  for (std::size_t i = 16; i < tamanho; ++i)
+    if (Maiuscula(a[i]) != Maiuscula(b[i])) return false;
+  return true;
 }
 
 }  // namespace
 
 // One text the reader searches, never changed once made. Its tags are
 // indexed once enough of it has been searched byte by byte to pay for the
-// index: for each tag name (upper-cased) and the byte that ends it, the
-// ascending positions of its "<". The first "<" + name + terminator at or
-// after an offset is then a binary search away, with exactly the answer a
-// search of the text would give.
+// index: for each tag name (upper-cased) the ascending positions of its "<",
+// each with the byte that ends the name. The first "<" + name + terminator
+// at or after an offset is then a binary search away, with exactly the
+// answer a search of the text would give.
 class TDocumentoLeitor {
+  struct TChave;
+  struct TIndice;
+
  public:
   explicit TDocumentoLeitor(std::string texto) : FTexto(std::move(texto)), FSerie(++Contador) {}
 
@@ -160,34 +226,32 @@ class TDocumentoLeitor {
   // Tells documents apart for as long as the program runs.
   std::uint64_t Serie() const { return FSerie; }
 
-  // Offset of the first "<" + nome + terminador in bytes [de, ate), npos when
-  // there is none. With ignorarCaixa the text is compared upper-cased (ASCII
-  // letters only), so nome must be upper-case to be found.
-  std::size_t BuscaMarca(std::string_view nome, char terminador, std::size_t de, std::size_t ate,
-                         bool ignorarCaixa) const;
+  // A tag name looked up once, for the searches of "<" + nome + terminator
+  // that one reading step makes. With ignorarCaixa the text is compared
+  // upper-cased (ASCII letters only) and nome must be upper-case.
+  class TNome {
+   public:
+    TNome(const TDocumentoLeitor& documento, std::string_view nome, bool ignorarCaixa);
+    // Offset of the first "<" + nome + terminador in bytes [de, ate) of the
+    // text, npos when there is none.
+    std::size_t Primeira(char terminador, std::size_t de, std::size_t ate) const;
+    // The name is nowhere in the text as a tag name.
+    bool Ausente() const { return FAusente; }
+
+   private:
+    const TDocumentoLeitor& FDocumento;
+    std::string_view FNome;
+    bool FIgnorarCaixa;
+    bool FAusente = false;
+    bool FVarrer = false;  // searched in the text: no index yet, or a name no key can hold
+    const TChave* FChave = nullptr;
+  };
 
  private:
-  struct TChave {
-    std::uint32_t hash;
-    std::uint32_t nome;     // offset of a name of this key in the text
-    std::uint32_t tamanho;  // of the name
-    char terminador;
-    std::uint32_t primeira = 0;  // its positions: FPosicoes[primeira, primeira + quantas)
-    std::uint32_t quantas = 0;
-  };
-  struct TIndice {
-    std::vector<TChave> chaves;
-    std::vector<std::uint32_t> tabela;  // open addressing: key + 1, 0 when free
-    std::uint32_t mascara = 0;
-    std::vector<std::uint32_t> posicoes;
-  };
-
   static inline std::atomic<std::uint64_t> Contador{0};
 
-  bool MesmoNome(const TChave& k, std::string_view nome) const;
-  const TChave* Chave(const TIndice& indice, std::string_view nome, char terminador,
-                      std::uint32_t hash) const;
   void Indexar() const;
+  bool Indexado() const;
   std::size_t Varre(std::string_view nome, char terminador, std::size_t de, std::size_t ate,
                     bool ignorarCaixa) const;
 
@@ -201,23 +265,38 @@ class TDocumentoLeitor {
   mutable std::unique_ptr<TIndice> FIndice;
 };
 
-bool TDocumentoLeitor::MesmoNome(const TChave& k, std::string_view nome) const {
-  if (k.tamanho != nome.size()) return false;
-  const char* a = FTexto.data() + k.nome;
-  for (std::size_t i = 0; i < nome.size(); ++i)
-    if (Maiuscula(a[i]) != Maiuscula(nome[i])) return false;
-  return true;
-}
+struct TDocumentoLeitor::TChave {
+  TNomePacote nome;
+  std::uint32_t hash = 0;
+  std::uint32_t exemplo = 0;   // offset in the text of a name of this key
+  std::uint32_t primeira = 0;  // its tags: [primeira, primeira + quantas) of the lists
+  std::uint32_t quantas = 0;
+};
 
-const TDocumentoLeitor::TChave* TDocumentoLeitor::Chave(const TIndice& indice, std::string_view nome,
-                                                        char terminador, std::uint32_t hash) const {
-  for (std::uint32_t i = hash & indice.mascara;; i = (i + 1) & indice.mascara) {
-    const std::uint32_t k = indice.tabela[i];
-    if (k == 0) return nullptr;
-    const TChave& chave = indice.chaves[k - 1];
-    if (chave.hash == hash && chave.terminador == terminador && MesmoNome(chave, nome)) return &chave;
+struct TDocumentoLeitor::TIndice {
+  std::vector<TChave> chaves;
+  std::vector<std::uint32_t> tabela;  // open addressing: key + 1, 0 when free
+  std::uint32_t mascara = 0;
+  std::vector<std::uint32_t> posicoes;  // of each "<", by key and then ascending
+  std::vector<char> terminadores;       // the byte after each name
+
+  const TChave* Procura(const TNomePacote& nome, std::uint32_t hash, const char* texto,
+                        const char* bytes) const {
+    for (std::uint32_t i = hash & mascara;; i = (i + 1) & mascara) {
+      const std::uint32_t k = tabela[i];
+      if (k == 0) return nullptr;
+      const TChave& chave = chaves[k - 1];
+      if (chave.hash == hash && chave.nome == nome &&
+          (nome.tamanho <= 16 || MesmoFim(texto + chave.exemplo, bytes, nome.tamanho)))
+        return &chave;
+    }
   }
-}
+  void Guarda(std::uint32_t k) {
+    std::uint32_t i = chaves[k].hash & mascara;
+    while (tabela[i] != 0) i = (i + 1) & mascara;
+    tabela[i] = k + 1;
+  }
+};
 
 void TDocumentoLeitor::Indexar() const {
   auto indice = std::make_unique<TIndice>();
@@ -227,15 +306,12 @@ void TDocumentoLeitor::Indexar() const {
   // A document has few names however long it is: the table grows with them.
   indice->tabela.assign(64, 0);
   indice->mascara = 63;
-  auto guardar = [&](std::uint32_t k) {
-    std::uint32_t i = indice->chaves[k].hash & indice->mascara;
-    while (indice->tabela[i] != 0) i = (i + 1) & indice->mascara;
-    indice->tabela[i] = k + 1;
-  };
+  indice->chaves.reserve(32);
 
-  // Every tag with its key, in text order.
+  // Every tag with its key and terminator, in text order.
   struct TMarca {
     std::uint32_t chave, pos;
+    char terminador;
   };
   std::vector<TMarca> lista;
   lista.reserve(static_cast<std::size_t>(std::count(s, s + n, '<')));
@@ -243,36 +319,31 @@ void TDocumentoLeitor::Indexar() const {
   while (true) {
     while (p < n && s[p] != '<') ++p;
     if (p == n) break;
-    std::size_t q = p + 1;
-    std::uint32_t h = FNV_BASE;
-    while (q < n && !FimDeNome(s[q])) h = SomaHash(h, Maiuscula(s[q++]));
+    TNomePacote nome;
+    const std::size_t q = LeNome(s, p + 1, n, nome);
     if (q == n) break;
     if (!Terminador(s[q])) {  // another "<": it starts the next tag
       p = q;
       continue;
     }
-    const char t = s[q];
-    h = SomaHash(h, t);
-    const std::string_view nome(s + p + 1, q - p - 1);
-    std::uint32_t i = h & indice->mascara;
-    for (;; i = (i + 1) & indice->mascara) {
-      const std::uint32_t k = indice->tabela[i];
-      if (k == 0) {
-        indice->chaves.push_back({h, static_cast<std::uint32_t>(p + 1), static_cast<std::uint32_t>(nome.size()), t});
-        indice->tabela[i] = static_cast<std::uint32_t>(indice->chaves.size());
-        break;
+    const std::uint32_t h = nome.Hash();
+    const TChave* chave = indice->Procura(nome, h, s, s + p + 1);
+    std::uint32_t k;
+    if (chave) {
+      k = static_cast<std::uint32_t>(chave - indice->chaves.data());
+    } else {
+      k = static_cast<std::uint32_t>(indice->chaves.size());
+      indice->chaves.push_back({nome, h, static_cast<std::uint32_t>(p + 1)});
+      if (2 * indice->chaves.size() > indice->tabela.size()) {  // at most half full
+        indice->tabela.assign(2 * indice->tabela.size(), 0);
+        indice->mascara = static_cast<std::uint32_t>(indice->tabela.size() - 1);
+        for (std::uint32_t j = 0; j < indice->chaves.size(); ++j) indice->Guarda(j);
+      } else {
+        indice->Guarda(k);
       }
-      const TChave& chave = indice->chaves[k - 1];
-      if (chave.hash == h && chave.terminador == t && MesmoNome(chave, nome)) break;
     }
-    const std::uint32_t k = indice->tabela[i] - 1;
     ++indice->chaves[k].quantas;
-    lista.push_back({k, static_cast<std::uint32_t>(p)});
-    if (2 * indice->chaves.size() > indice->tabela.size()) {  // at most half full
-      indice->tabela.assign(2 * indice->tabela.size(), 0);
-      indice->mascara = static_cast<std::uint32_t>(indice->tabela.size() - 1);
-      for (std::uint32_t j = 0; j < indice->chaves.size(); ++j) guardar(j);
-    }
+    lista.push_back({k, static_cast<std::uint32_t>(p), s[q]});
     p = q + 1;
   }
 
@@ -283,9 +354,12 @@ void TDocumentoLeitor::Indexar() const {
     k.quantas = 0;
   }
   indice->posicoes.resize(lista.size());
+  indice->terminadores.resize(lista.size());
   for (const TMarca& m : lista) {
     TChave& k = indice->chaves[m.chave];
-    indice->posicoes[k.primeira + k.quantas++] = m.pos;
+    const std::uint32_t i = k.primeira + k.quantas++;
+    indice->posicoes[i] = m.pos;
+    indice->terminadores[i] = m.terminador;
   }
   FIndice = std::move(indice);
   FIndexado.store(true, std::memory_order_release);
@@ -328,33 +402,42 @@ std::size_t TDocumentoLeitor::Varre(std::string_view nome, char terminador, std:
   return achado;
 }
 
-std::size_t TDocumentoLeitor::BuscaMarca(std::string_view nome, char terminador, std::size_t de,
-                                         std::size_t ate, bool ignorarCaixa) const {
-  ate = std::min(ate, FTexto.size());
-  if (de > ate || ate - de < nome.size() + 2) return npos;
-  std::uint32_t h = FNV_BASE;
-  bool fimDeNome = false, minuscula = false;
-  for (const char c : nome) {
-    fimDeNome |= FimDeNome(c);
-    minuscula |= c >= 'a' && c <= 'z';
-    h = SomaHash(h, Maiuscula(c));
+TDocumentoLeitor::TNome::TNome(const TDocumentoLeitor& documento, std::string_view nome, bool ignorarCaixa)
+    : FDocumento(documento), FNome(nome), FIgnorarCaixa(ignorarCaixa) {
+  TNomePacote pacote;
+  if (LeNome(nome.data(), 0, nome.size(), pacote) < nome.size() || !documento.Indexado()) {
+    FVarrer = true;  // a byte that ends a name can only be searched in the text
+  } else {
+    FChave = documento.FIndice->Procura(pacote, pacote.Hash(), documento.FTexto.data(), nome.data());
+    FAusente = !FChave;
   }
-  if (ignorarCaixa && minuscula) return npos;  // an upper-cased text holds no small letter
-  if (fimDeNome || !Terminador(terminador) || !FIndexado.load(std::memory_order_acquire))
-    return Varre(nome, terminador, de, ate, ignorarCaixa);
+}
+
+bool TDocumentoLeitor::Indexado() const {
+  // A short text (an item, a group) is indexed at once: it is searched for
+  // many tags, and the index costs less than a few of those searches.
+  if (!FIndexado.load(std::memory_order_acquire) && FTexto.size() <= 4096)
+    std::call_once(FIndexar, [this] { Indexar(); });
+  return FIndexado.load(std::memory_order_acquire);
+}
+
+std::size_t TDocumentoLeitor::TNome::Primeira(char terminador, std::size_t de, std::size_t ate) const {
+  ate = std::min(ate, FDocumento.FTexto.size());
+  if (FAusente || de > ate || ate - de < FNome.size() + 2) return npos;
+  if (FVarrer || !Terminador(terminador)) return FDocumento.Varre(FNome, terminador, de, ate, FIgnorarCaixa);
 
   // Indexed: "<" + nome + terminador stands at p exactly when the name of the
   // tag at p is nome and the byte after it is the terminator, since nome holds
   // none of the bytes that end a name.
-  const TIndice& indice = *FIndice;
-  const TChave* chave = Chave(indice, nome, terminador, SomaHash(h, terminador));
-  if (!chave) return npos;
-  const std::uint32_t* const inicio = indice.posicoes.data() + chave->primeira;
-  const std::uint32_t* const fim = inicio + chave->quantas;
+  const TIndice& indice = *FDocumento.FIndice;
+  const std::uint32_t* const inicio = indice.posicoes.data() + FChave->primeira;
+  const std::uint32_t* const fim = inicio + FChave->quantas;
+  const char* const terminadores = indice.terminadores.data();
   for (const std::uint32_t* p = std::lower_bound(inicio, fim, de); p != fim; ++p) {
-    if (*p + nome.size() + 2 > ate) return npos;
+    if (*p + FNome.size() + 2 > ate) return npos;
+    if (terminadores[p - indice.posicoes.data()] != terminador) continue;
     // The key holds every case of the name: the exact search checks its bytes.
-    if (ignorarCaixa || std::string_view(FTexto).substr(*p + 1, nome.size()) == nome) return *p;
+    if (FIgnorarCaixa || std::string_view(FDocumento.FTexto).substr(*p + 1, FNome.size()) == FNome) return *p;
   }
   return npos;
 }
@@ -461,6 +544,28 @@ Currency TValorCampo::AsCurrency() const { return Currency::FromDouble(AsFloat()
 
 // ---------------------------------------------------------------- TLeitor
 
+namespace {
+
+// Steps after the skips: where the group that starts in bytes [de, ate) of
+// the text lies (the text after the skipped groups, cut after the first end
+// tag): from its start tag to the end of its end tag, trailing blanks left
+// out. npos at the start when there is none.
+std::pair<std::size_t, std::size_t> Recorte(std::string_view texto, const TDocumentoLeitor::TNome& inicio,
+                                            const TDocumentoLeitor::TNome& fim, std::size_t de,
+                                            std::size_t ate, std::size_t tamT) {
+  auto i = inicio.Primeira('>', de, ate);
+  if (i == npos) i = inicio.Primeira(' ', de, ate);  // a start tag with attributes
+  if (i == npos) i = inicio.Primeira(':', de, ate);
+  if (i == npos) return {npos, 0};
+  auto j = fim.Primeira('>', i, ate);
+  if (j == npos) j = fim.Primeira(':', i, ate);
+  std::size_t f = j == npos ? Avanca(texto, i, ate, tamT + 2) : Avanca(texto, j, ate, tamT + 3);
+  while (f > i && EhBranco(texto[f - 1])) --f;
+  return {i, f};
+}
+
+}  // namespace
+
 void TLeitor::SetGrupo(std::string valor) {
   auto documento = std::make_shared<const TDocumentoLeitor>(std::move(valor));
   const std::size_t tamanho = documento->Texto().size();
@@ -527,6 +632,9 @@ std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, st
   const TDocumentoLeitor& documento = *acima.documento;
   const std::string_view texto = documento.Texto();
   FGrupo = {};
+  const TDocumentoLeitor::TNome inicio(documento, S, false);
+  if (inicio.Ausente()) return {};  // no start tag of the name to cut from
+  const TDocumentoLeitor::TNome final(documento, fim, false);
 
   // The level text is bytes [de, ate) of its document. Skip the first
   // item-1 groups: keep the text after each end tag. Without an end tag, the
@@ -534,33 +642,17 @@ std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, st
   std::size_t de = acima.inicio;
   const std::size_t ate = acima.fim;
   for (int i = 1; i < item && de < ate; ++i) {
-    const auto j = documento.BuscaMarca(fim, '>', de, ate, false);
+    const auto j = final.Primeira('>', de, ate);
     de = j == npos ? Avanca(texto, de, ate, tamT + 2) : j + fim.size() + 2;
   }
 
   // Cut one character after the first end tag (or after length(T)+3
   // characters when there is none).
-  auto j = documento.BuscaMarca(fim, '>', de, ate, false);
-  if (j == npos) j = documento.BuscaMarca(fim, ':', de, ate, false);
+  auto j = final.Primeira('>', de, ate);
+  if (j == npos) j = final.Primeira(':', de, ate);
   const std::size_t corte = j == npos ? Avanca(texto, de, ate, tamT + 3) : Avanca(texto, j, ate, tamT + 4);
-  return Guardar(nivel, Recorte(acima, de, corte, S, fim, tamT));
-}
-
-TLeitor::TTrecho TLeitor::Recorte(const TTrecho& acima, std::size_t de, std::size_t ate,
-                                  std::string_view S, std::string_view fim, std::size_t tamT) {
-  const TDocumentoLeitor& documento = *acima.documento;
-  const std::string_view texto = documento.Texto();
-  auto i = documento.BuscaMarca(S, '>', de, ate, false);
-  if (i == npos) i = documento.BuscaMarca(S, ' ', de, ate, false);  // a start tag with attributes
-  if (i == npos) i = documento.BuscaMarca(S, ':', de, ate, false);
-  if (i == npos) return {};
-
-  // From the start tag to the end of the end tag, trailing blanks left out.
-  auto j = documento.BuscaMarca(fim, '>', i, ate, false);
-  if (j == npos) j = documento.BuscaMarca(fim, ':', i, ate, false);
-  std::size_t f = j == npos ? Avanca(texto, i, ate, tamT + 2) : Avanca(texto, j, ate, tamT + 3);
-  while (f > i && EhBranco(texto[f - 1])) --f;
-  return {acima.documento, i, f};
+  const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT);
+  return Guardar(nivel, {i == npos ? nullptr : acima.documento, i, f});
 }
 
 std::string_view TLeitor::Guardar(int nivel, TTrecho grupo) {
@@ -590,11 +682,14 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
   const std::size_t tamanho = acima.fim - acima.inicio;
   const unsigned long long geracao = FGeracao[static_cast<std::size_t>(nivel - 1)];
 
+  const TDocumentoLeitor::TNome inicio(documento, T, false);
+  const TDocumentoLeitor::TNome final(documento, fim, false);
+
   // Offsets of the walk are in the level text (from base). The first end tag
   // at or after `de`, kept while `de` has not passed it.
   auto proxima = [&](TPercursoGrupos::TBusca& busca, char terminador, std::size_t desde) {
     if (!busca.valida || (busca.pos != npos && busca.pos < desde)) {
-      const auto j = documento.BuscaMarca(fim, terminador, base + desde, acima.fim, false);
+      const auto j = final.Primeira(terminador, base + desde, acima.fim);
       busca.pos = j == npos ? npos : j - base;
       busca.valida = true;
     }
@@ -624,13 +719,15 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
   }
   if (p.FItem > 1 && p.FDesde < tamanho) pular();  // the group returned last time
   FGrupo = {};
+  if (inicio.Ausente()) return {};
 
   auto j = proxima(p.FFim, '>', p.FDesde);
   if (j == npos) j = proxima(p.FFimPrefixado, ':', p.FDesde);
   const std::size_t de = base + p.FDesde;
   const std::size_t corte =
       j == npos ? Avanca(texto, de, acima.fim, tamT + 3) : Avanca(texto, base + j, acima.fim, tamT + 4);
-  return Guardar(nivel, Recorte(acima, de, corte, T, fim, tamT));
+  const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT);
+  return Guardar(nivel, {i == npos ? nullptr : acima.documento, i, f});
 }
 
 TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
@@ -652,7 +749,7 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
   // 1-based byte positions in G, 0 for "not found".
   auto pos = [this](std::string_view nome) -> std::size_t {
     if (!FGrupo.documento) return 0;
-    const auto p = FGrupo.documento->BuscaMarca(nome, '>', FGrupo.inicio, FGrupo.fim, true);
+    const auto p = TDocumentoLeitor::TNome(*FGrupo.documento, nome, true).Primeira('>', FGrupo.inicio, FGrupo.fim);
     return p == npos ? 0 : p - FGrupo.inicio + 1;
   };
   // Without the end tag the content is empty whatever else is found: most

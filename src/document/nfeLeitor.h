@@ -226,12 +226,7 @@ class TLeitor {
   // Text of level n; level 0 is Arquivo itself.
   TTrecho Nivel(int n) const;
 
-  // Steps after the skips: the group that starts in bytes [de, ate) of the
-  // level's document (the text after the skipped groups, cut after the
-  // first end tag "<" fim ">"); no document when there is none.
-  static TTrecho Recorte(const TTrecho& acima, std::size_t de, std::size_t ate, std::string_view S,
-                         std::string_view fim, std::size_t tamT);
-  // A group found becomes level nivel and Grupo.
+  // A group found (one with a document) becomes level nivel and Grupo.
   std::string_view Guardar(int nivel, TTrecho grupo);
 
   TTrecho FGrupo;
