@@ -3,13 +3,14 @@
 #include <string>
 
 #include "document/nfeLeitor.h"
+#include "util/VelUtil.h"
 
 namespace velmora {
 
 std::vector<TRetEvento> LerRetEventos(std::string_view ATexto) {
   std::vector<TRetEvento> eventos;
   // Most texts are notes without events: no copy for them.
-  if (ATexto.find("<retEvento") == std::string_view::npos) return eventos;
+  if (FindText(ATexto, "<retEvento") == std::string_view::npos) return eventos;
 
   using enum TnfeTipoCampo;
   TLeitor leitor;

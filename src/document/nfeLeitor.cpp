@@ -42,23 +42,11 @@ std::size_t Avanca(std::string_view s, std::size_t de, std::size_t limite, std::
   return de;
 }
 
-// 0-based byte offset of the first `agulha` in s at or after `de`; npos when
-// absent. Tags start with '<', found in every few bytes of a document, where
-// std::string_view::find stops each time to compare; memmem does not.
-std::size_t Acha(std::string_view s, std::string_view agulha, std::size_t de = 0) {
-  if (de > s.size()) return npos;
-  if (agulha.empty()) return de;
-  const std::size_t resto = s.size() - de;
-  if (agulha.size() > resto) return npos;
-  const void* p = memmem(s.data() + de, resto, agulha.data(), agulha.size());
-  return p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data()) : npos;
-}
-
 // 1-based byte position of `agulha` in s from the 0-based offset `de`; 0 when
 // absent. The searched texts are tags, so comparing byte positions orders
 // them exactly as character positions would.
 std::size_t Pos(std::string_view agulha, std::string_view s, std::size_t de = 0) {
-  const auto p = Acha(s, agulha, de);
+  const auto p = FindText(s, agulha, de);
   return p == npos ? 0 : p + 1;
 }
 

@@ -504,6 +504,15 @@ std::string LowerCaseAscii(std::string_view S) {
   return out;
 }
 
+std::size_t FindText(std::string_view S, std::string_view Agulha, std::size_t De) {
+  if (De > S.size()) return std::string_view::npos;
+  if (Agulha.empty()) return De;
+  const std::size_t resto = S.size() - De;
+  if (Agulha.size() > resto) return std::string_view::npos;
+  const void* p = memmem(S.data() + De, resto, Agulha.data(), Agulha.size());
+  return p ? static_cast<std::size_t>(static_cast<const char*>(p) - S.data()) : std::string_view::npos;
+}
+
 std::size_t Utf8Length(std::string_view S) {
   std::size_t n = 0;
   for (const char c : S)
