@@ -5,6 +5,10 @@
 namespace velmora {
 
 std::string ReverterFiltroTextoXML(std::string_view aTexto) {
+  // Every replacement below starts with "&": without one (and without a
+  // CDATA section) the text only loses its blanks.
+  if (aTexto.find('&') == std::string_view::npos && aTexto.find("<![CDATA[") == std::string_view::npos)
+    return Trim(aTexto);
   std::string texto(aTexto);
 
   if (const auto p = texto.find("<![CDATA["); p != std::string::npos) {

@@ -3,19 +3,20 @@
 #include <string>
 
 #include "document/nfeLeitor.h"
+#include "util/VelUtil.h"
 
 namespace velmora {
 
 std::vector<TRetEvento> LerRetEventos(std::string_view ATexto) {
   std::vector<TRetEvento> eventos;
   // Most texts are notes without events: no copy for them.
-  if (ATexto.find("<retEvento") == std::string_view::npos) return eventos;
+  if (FindText(ATexto, "<retEvento") == std::string_view::npos) return eventos;
 
   using enum TnfeTipoCampo;
   TLeitor leitor;
   leitor.Arquivo = std::string(ATexto);
   TPercursoGrupos percurso;
-  while (!leitor.rExtraiSeguinte(1, "retEvento", percurso).empty()) {
+  while (!leitor.rExtraiSeguinteVista(1, "retEvento", percurso).empty()) {
     TRetEvento& evento = eventos.emplace_back();
     evento.chNFe = leitor.rCampo(tcStr, "chNFe").AsString();
     evento.tpEvento = leitor.rCampo(tcStr, "tpEvento").AsString();

@@ -2,12 +2,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <iterator>
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 #include "document/nfeAuxiliar.h"
 #include "util/VelExceptions.h"
@@ -27,17 +32,12 @@ std::string_view TrimView(std::string_view s) {
   return s;
 }
 
-std::string_view TrimRightView(std::string_view s) {
-  while (!s.empty() && EhBranco(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // Byte offset reached by moving n characters (code points) forward from the
-// byte offset `de`; stops at the end of s.
-std::size_t Avanca(std::string_view s, std::size_t de, std::size_t n) {
-  for (; n > 0 && de < s.size(); --n) {
+// byte offset `de`; stops at `limite`.
+std::size_t Avanca(std::string_view s, std::size_t de, std::size_t limite, std::size_t n) {
+  for (; n > 0 && de < limite; --n) {
     ++de;
-    while (de < s.size() && (static_cast<unsigned char>(s[de]) & 0xC0) == 0x80) ++de;
+    while (de < limite && (static_cast<unsigned char>(s[de]) & 0xC0) == 0x80) ++de;
   }
   return de;
 }
@@ -46,7 +46,7 @@ std::size_t Avanca(std::string_view s, std::size_t de, std::size_t n) {
 // absent. The searched texts are tags, so comparing byte positions orders
 // them exactly as character positions would.
 std::size_t Pos(std::string_view agulha, std::string_view s, std::size_t de = 0) {
-  const auto p = s.find(agulha, de);
+  const auto p = FindText(s, agulha, de);
   return p == npos ? 0 : p + 1;
 }
 
@@ -115,7 +115,338 @@ std::string JuntaLinhas(std::string_view s) {
   return r;
 }
 
+
+// ---------------------------------------------------------------- the document and its index
+
+// The bytes that end the name of a tag: after "<" a name runs up to the first
+// of them. A start tag is "<" name followed by ">", " " or ":", an end tag
+// the same with a name that starts with "/".
+constexpr unsigned char FIM_DE_NOME = 1, MINUSCULA = 2;
+constexpr std::array<unsigned char, 256> CLASSE = [] {
+  std::array<unsigned char, 256> c{};
+  for (const char f : {'<', '>', ' ', ':'}) c[static_cast<unsigned char>(f)] = FIM_DE_NOME;
+  for (int l = 'a'; l <= 'z'; ++l) c[static_cast<std::size_t>(l)] = MINUSCULA;
+  return c;
+}();
+unsigned char Classe(char c) { return CLASSE[static_cast<unsigned char>(c)]; }
+bool Terminador(char c) { return c == '>' || c == ' ' || c == ':'; }
+
+char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A tag name upper-cased as its key: the first sixteen bytes packed in two
+// words, and the length. Names that differ in those bytes or in length
+// differ; longer names compare the rest of their bytes too.
+struct TNomePacote {
+  std::uint64_t w[2] = {0, 0};
+  std::uint32_t tamanho = 0;
+
+  void Soma(char maiuscula) {
+    if (tamanho < 16)
+      w[tamanho / 8] |= std::uint64_t{static_cast<unsigned char>(maiuscula)} << (8 * (tamanho % 8));
+    ++tamanho;
+  }
+  std::uint32_t Hash() const {
+    const std::uint64_t h = (w[0] ^ (w[1] * 0x9E3779B97F4A7C15ULL) ^ tamanho) * 0xFF51AFD7ED558CCDULL;
+    return static_cast<std::uint32_t>(h >> 32);
+  }
+  bool operator==(const TNomePacote&) const = default;
+};
+
+// Eight bytes with their ASCII small letters made capitals.
+std::uint64_t Maiusculas(std::uint64_t x) {
+  constexpr std::uint64_t ALTO = 0x8080808080808080ULL;
+  const std::uint64_t baixo = x & ~ALTO;  // the low seven bits of each byte
+  // The high bit set where those bits are at least 'a', and where above 'z'.
+  const std::uint64_t desdeA = baixo + 0x1F1F1F1F1F1F1F1FULL;
+  const std::uint64_t depoisZ = baixo + 0x0505050505050505ULL;
+  const std::uint64_t minusculas = desdeA & ~depoisZ & ~x & ALTO;
+  return x - (minusculas >> 2);  // 'a' - 'A' is 0x20, the high bit moved two places down
+}
+
+// The high bit of each byte of x equal to c, exact up to the first such
+// byte (enough to find the first).
+std::uint64_t Bytes(std::uint64_t x, char c) {
+  const std::uint64_t y = x ^ (0x0101010101010101ULL * static_cast<unsigned char>(c));
+  return (y - 0x0101010101010101ULL) & ~y & 0x8080808080808080ULL;
+}
+
+// Reads the tag name that starts at s[i] (up to the first byte that ends a
+// name, or n) into `nome`; returns where it ends. Eight bytes at a time.
+std::size_t LeNome(const char* s, std::size_t i, std::size_t n, TNomePacote& nome) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (int palavra = 0; i + 8 <= n; ++palavra, i += 8) {
+      std::uint64_t x;
+      std::memcpy(&x, s + i, 8);
+      const std::uint64_t fim = Bytes(x, '<') | Bytes(x, '>') | Bytes(x, ' ') | Bytes(x, ':');
+      const unsigned k = fim ? static_cast<unsigned>(std::countr_zero(fim)) / 8 : 8;
+      if (k < 8) x &= k == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * k);
+      if (palavra < 2) nome.w[palavra] = Maiusculas(x);
+      nome.tamanho += k;
+      if (k < 8) return i + k;
+    }
+  }
+  for (; i < n && !(Classe(s[i]) & FIM_DE_NOME); ++i) nome.Soma(Maiuscula(s[i]));
+  return i;
+}
+
+bool MesmoFim(const char* a, const char* b, std::size_t tamanho) {
+  for (std::size_t i = 16; i < tamanho; ++i)
+    if (Maiuscula(a[i]) != Maiuscula(b[i])) return false;
+  return true;
+}
+
 }  // namespace
+
+// One text the reader searches, never changed once made. Its tags are
+// indexed once enough of it has been searched byte by byte to pay for the
+// index: for each tag name (upper-cased) the ascending positions of its "<",
+// each with the byte that ends the name. The first "<" + name + terminator
+// at or after an offset is then a binary search away, with exactly the
+// answer a search of the text would give.
+class TDocumentoLeitor {
+  struct TChave;
+  struct TIndice;
+
+ public:
+  explicit TDocumentoLeitor(std::string texto) : FTexto(std::move(texto)), FSerie(++Contador) {}
+
+  const std::string& Texto() const { return FTexto; }
+  // Tells documents apart for as long as the program runs.
+  std::uint64_t Serie() const { return FSerie; }
+
+  // A tag name looked up once, for the searches of "<" + nome + terminator
+  // that one reading step makes. With ignorarCaixa the text is compared
+  // upper-cased (ASCII letters only) and nome must be upper-case.
+  class TNome {
+   public:
+    TNome(const TDocumentoLeitor& documento, std::string_view nome, bool ignorarCaixa);
+    // Offset of the first "<" + nome + terminador in bytes [de, ate) of the
+    // text, npos when there is none.
+    std::size_t Primeira(char terminador, std::size_t de, std::size_t ate) const;
+    // The name is nowhere in the text as a tag name.
+    bool Ausente() const { return FAusente; }
+
+   private:
+    const TDocumentoLeitor& FDocumento;
+    std::string_view FNome;
+    bool FIgnorarCaixa;
+    bool FAusente = false;
+    bool FVarrer = false;  // searched in the text: no index yet, or a name no key can hold
+    const TChave* FChave = nullptr;
+  };
+
+ private:
+  static inline std::atomic<std::uint64_t> Contador{0};
+
+  void Indexar() const;
+  bool Indexado() const;
+  std::size_t Varre(std::string_view nome, char terminador, std::size_t de, std::size_t ate,
+                    bool ignorarCaixa) const;
+
+  std::string FTexto;
+  std::uint64_t FSerie;
+  // Bytes searched without the index so far; the index is built when they
+  // reach twice the text.
+  mutable std::atomic<std::size_t> FVarridos{0};
+  mutable std::atomic<bool> FIndexado{false};
+  mutable std::once_flag FIndexar;
+  mutable std::unique_ptr<TIndice> FIndice;
+};
+
+struct TDocumentoLeitor::TChave {
+  TNomePacote nome;
+  std::uint32_t hash = 0;
+  std::uint32_t exemplo = 0;   // offset in the text of a name of this key
+  std::uint32_t primeira = 0;  // its tags: [primeira, primeira + quantas) of the lists
+  std::uint32_t quantas = 0;
+};
+
+struct TDocumentoLeitor::TIndice {
+  std::vector<TChave> chaves;
+  std::vector<std::uint32_t> tabela;  // open addressing: key + 1, 0 when free
+  std::uint32_t mascara = 0;
+  std::vector<std::uint32_t> posicoes;  // of each "<", by key and then ascending
+  std::vector<char> terminadores;       // the byte after each name
+
+  const TChave* Procura(const TNomePacote& nome, std::uint32_t hash, const char* texto,
+                        const char* bytes) const {
+    for (std::uint32_t i = hash & mascara;; i = (i + 1) & mascara) {
+      const std::uint32_t k = tabela[i];
+      if (k == 0) return nullptr;
+      const TChave& chave = chaves[k - 1];
+      if (chave.hash == hash && chave.nome == nome &&
+          (nome.tamanho <= 16 || MesmoFim(texto + chave.exemplo, bytes, nome.tamanho)))
+        return &chave;
+    }
+  }
+  void Guarda(std::uint32_t k) {
+    std::uint32_t i = chaves[k].hash & mascara;
+    while (tabela[i] != 0) i = (i + 1) & mascara;
+    tabela[i] = k + 1;
+  }
+};
+
+void TDocumentoLeitor::Indexar() const {
+  auto indice = std::make_unique<TIndice>();
+  const char* const s = FTexto.data();
+  const std::size_t n = FTexto.size();
+
+  // A document has few names however long it is: the table grows with them.
+  indice->tabela.assign(64, 0);
+  indice->mascara = 63;
+  indice->chaves.reserve(32);
+
+  // Every tag with its key and terminator, in text order.
+  struct TMarca {
+    std::uint32_t chave, pos;
+    char terminador;
+  };
+  std::vector<TMarca> lista;
+  lista.reserve(static_cast<std::size_t>(std::count(s, s + n, '<')));
+  std::size_t p = 0;
+  while (true) {
+    while (p < n && s[p] != '<') ++p;
+    if (p == n) break;
+    TNomePacote nome;
+    const std::size_t q = LeNome(s, p + 1, n, nome);
+    if (q == n) break;
+    if (!Terminador(s[q])) {  // another "<": it starts the next tag
+      p = q;
+      continue;
+    }
+    const std::uint32_t h = nome.Hash();
+    const TChave* chave = indice->Procura(nome, h, s, s + p + 1);
+    std::uint32_t k;
+    if (chave) {
+      k = static_cast<std::uint32_t>(chave - indice->chaves.data());
+    } else {
+      k = static_cast<std::uint32_t>(indice->chaves.size());
+      indice->chaves.push_back({nome, h, static_cast<std::uint32_t>(p + 1)});
+      if (2 * indice->chaves.size() > indice->tabela.size()) {  // at most half full
+        indice->tabela.assign(2 * indice->tabela.size(), 0);
+        indice->mascara = static_cast<std::uint32_t>(indice->tabela.size() - 1);
+        for (std::uint32_t j = 0; j < indice->chaves.size(); ++j) indice->Guarda(j);
+      } else {
+        indice->Guarda(k);
+      }
+    }
+    ++indice->chaves[k].quantas;
+    lista.push_back({k, static_cast<std::uint32_t>(p), s[q]});
+    p = q + 1;
+  }
+
+  std::uint32_t soma = 0;
+  for (TChave& k : indice->chaves) {
+    k.primeira = soma;
+    soma += k.quantas;
+    k.quantas = 0;
+  }
+  indice->posicoes.resize(lista.size());
+  indice->terminadores.resize(lista.size());
+  for (const TMarca& m : lista) {
+    TChave& k = indice->chaves[m.chave];
+    const std::uint32_t i = k.primeira + k.quantas++;
+    indice->posicoes[i] = m.pos;
+    indice->terminadores[i] = m.terminador;
+  }
+  FIndice = std::move(indice);
+  FIndexado.store(true, std::memory_order_release);
+}
+
+// The search without the index: memmem for the exact tag; the upper-cased
+// comparison at each "<".
+std::size_t TDocumentoLeitor::Varre(std::string_view nome, char terminador, std::size_t de,
+                                    std::size_t ate, bool ignorarCaixa) const {
+  const std::size_t tamanho = nome.size() + 2;
+  const char* const s = FTexto.data();
+  std::size_t achado = npos;
+  if (!ignorarCaixa) {
+    std::string agulha;
+    agulha.reserve(tamanho);
+    agulha += '<';
+    agulha += nome;
+    agulha += terminador;
+    const void* p = memmem(s + de, ate - de, agulha.data(), agulha.size());
+    if (p) achado = static_cast<std::size_t>(static_cast<const char*>(p) - s);
+  } else {
+    const std::size_t ultimo = ate - tamanho;  // last offset where the tag fits
+    for (std::size_t p = de; p <= ultimo;) {
+      const void* m = std::memchr(s + p, '<', ultimo - p + 1);
+      if (!m) break;
+      p = static_cast<std::size_t>(static_cast<const char*>(m) - s);
+      std::size_t i = 0;
+      while (i < nome.size() && Maiuscula(s[p + 1 + i]) == nome[i]) ++i;
+      if (i == nome.size() && s[p + 1 + i] == terminador) {
+        achado = p;
+        break;
+      }
+      ++p;
+    }
+  }
+  const std::size_t varridos = achado == npos ? ate - de : achado + tamanho - de;
+  if (FVarridos.fetch_add(varridos, std::memory_order_relaxed) + varridos >= 2 * FTexto.size() &&
+      FTexto.size() < std::numeric_limits<std::uint32_t>::max())
+    std::call_once(FIndexar, [this] { Indexar(); });
+  return achado;
+}
+
+TDocumentoLeitor::TNome::TNome(const TDocumentoLeitor& documento, std::string_view nome, bool ignorarCaixa)
+    : FDocumento(documento), FNome(nome), FIgnorarCaixa(ignorarCaixa) {
+  TNomePacote pacote;
+  if (LeNome(nome.data(), 0, nome.size(), pacote) < nome.size() || !documento.Indexado()) {
+    FVarrer = true;  // a byte that ends a name can only be searched in the text
+  } else {
+    FChave = documento.FIndice->Procura(pacote, pacote.Hash(), documento.FTexto.data(), nome.data());
+    FAusente = !FChave;
+  }
+}
+
+bool TDocumentoLeitor::Indexado() const {
+  // A short text (an item, a group) is indexed at once: it is searched for
+  // many tags, and the index costs less than a few of those searches.
+  if (!FIndexado.load(std::memory_order_acquire) && FTexto.size() <= 4096)
+    std::call_once(FIndexar, [this] { Indexar(); });
+  return FIndexado.load(std::memory_order_acquire);
+}
+
+std::size_t TDocumentoLeitor::TNome::Primeira(char terminador, std::size_t de, std::size_t ate) const {
+  ate = std::min(ate, FDocumento.FTexto.size());
+  if (FAusente || de > ate || ate - de < FNome.size() + 2) return npos;
+  if (FVarrer || !Terminador(terminador)) return FDocumento.Varre(FNome, terminador, de, ate, FIgnorarCaixa);
+
+  // Indexed: "<" + nome + terminador stands at p exactly when the name of the
+  // tag at p is nome and the byte after it is the terminator, since nome holds
+  // none of the bytes that end a name.
+  const TIndice& indice = *FDocumento.FIndice;
+  const std::uint32_t* const inicio = indice.posicoes.data() + FChave->primeira;
+  const std::uint32_t* const fim = inicio + FChave->quantas;
+  const char* const terminadores = indice.terminadores.data();
+  for (const std::uint32_t* p = std::lower_bound(inicio, fim, de); p != fim; ++p) {
+    if (*p + FNome.size() + 2 > ate) return npos;
+    if (terminadores[p - indice.posicoes.data()] != terminador) continue;
+    // The key holds every case of the name: the exact search checks its bytes.
+    if (FIgnorarCaixa || std::string_view(FDocumento.FTexto).substr(*p + 1, FNome.size()) == FNome) return *p;
+  }
+  return npos;
+}
+
+// ---------------------------------------------------------------- TArquivoLeitor
+
+TArquivoLeitor::TArquivoLeitor(std::string texto)
+    : FDocumento(std::make_shared<const TDocumentoLeitor>(std::move(texto))) {}
+
+TArquivoLeitor& TArquivoLeitor::operator=(std::string texto) {
+  FDocumento = std::make_shared<const TDocumentoLeitor>(std::move(texto));
+  return *this;
+}
+
+const std::shared_ptr<const TDocumentoLeitor>& TArquivoLeitor::Documento() const {
+  // One empty text serves every reader without one.
+  static const auto vazio = std::make_shared<const TDocumentoLeitor>(std::string());
+  return FDocumento ? FDocumento : vazio;
+}
+
+const std::string& TArquivoLeitor::Texto() const { return Documento()->Texto(); }
 
 // ---------------------------------------------------------------- TValorCampo
 
@@ -201,21 +532,52 @@ Currency TValorCampo::AsCurrency() const { return Currency::FromDouble(AsFloat()
 
 // ---------------------------------------------------------------- TLeitor
 
+namespace {
+
+// Steps after the skips: where the group that starts in bytes [de, ate) of
+// the text lies (the text after the skipped groups, cut after the first end
+// tag): from its start tag to the end of its end tag, trailing blanks left
+// out. npos at the start when there is none.
+std::pair<std::size_t, std::size_t> Recorte(std::string_view texto, const TDocumentoLeitor::TNome& inicio,
+                                            const TDocumentoLeitor::TNome& fim, std::size_t de,
+                                            std::size_t ate, std::size_t tamT) {
+  auto i = inicio.Primeira('>', de, ate);
+  if (i == npos) i = inicio.Primeira(' ', de, ate);  // a start tag with attributes
+  if (i == npos) i = inicio.Primeira(':', de, ate);
+  if (i == npos) return {npos, 0};
+  auto j = fim.Primeira('>', i, ate);
+  if (j == npos) j = fim.Primeira(':', i, ate);
+  std::size_t f = j == npos ? Avanca(texto, i, ate, tamT + 2) : Avanca(texto, j, ate, tamT + 3);
+  while (f > i && EhBranco(texto[f - 1])) --f;
+  return {i, f};
+}
+
+}  // namespace
+
 void TLeitor::SetGrupo(std::string valor) {
-  FGrupo = std::move(valor);
-  FGrupoMaiusculoValido = false;
+  auto documento = std::make_shared<const TDocumentoLeitor>(std::move(valor));
+  const std::size_t tamanho = documento->Texto().size();
+  FGrupo = {std::move(documento), 0, tamanho};
 }
 
-const std::string& TLeitor::GrupoMaiusculo() {
-  if (!FGrupoMaiusculoValido) {
-    FGrupoMaiusculo = UpperCaseAscii(FGrupo);
-    FGrupoMaiusculoValido = true;
+void TLeitor::SetGrupo(const TArquivoLeitor& arquivo) {
+  const auto& documento = arquivo.Documento();
+  FGrupo = {documento, 0, documento->Texto().size()};
+}
+
+std::string_view TLeitor::Grupo() const {
+  if (!FGrupo.documento) return {};
+  return std::string_view(FGrupo.documento->Texto()).substr(FGrupo.inicio, FGrupo.fim - FGrupo.inicio);
+}
+
+TLeitor::TTrecho TLeitor::Nivel(int n) const {
+  if (n == 0) {
+    const auto& documento = Arquivo.Documento();
+    return {documento, 0, documento->Texto().size()};
   }
-  return FGrupoMaiusculo;
-}
-
-std::string_view TLeitor::Nivel(int n) const {
-  return n == 0 ? std::string_view(Arquivo) : std::string_view(FNivel[static_cast<std::size_t>(n)]);
+  const TTrecho& nivel = FNivel[static_cast<std::size_t>(n)];
+  if (!nivel.documento) return {TArquivoLeitor().Documento(), 0, 0};
+  return nivel;
 }
 
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
@@ -240,6 +602,11 @@ bool TLeitor::CarregarArquivo(std::istream& Stream) {
 
 std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim,
                              int item) {
+  return std::string(rExtraiVista(nivel, TagInicio, TagFim, item));
+}
+
+std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, std::string_view TagFim,
+                                       int item) {
   if (nivel < 1 || nivel >= NIVEIS)
     throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
 
@@ -247,105 +614,108 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   std::string_view T = TrimView(TagFim);
   if (T.empty()) T = S;
   const std::size_t tamT = Utf8Length(T);  // tag length in characters
-  const std::string fim = "</" + std::string(T) + ">";
-  const std::string fimPrefixado = "</" + std::string(T) + ":";
+  const std::string fim = "/" + std::string(T);  // the end tag is "<" fim ">" (or ":")
 
-  std::string_view texto = Nivel(nivel - 1);
-  SetGrupo({});
+  const TTrecho acima = Nivel(nivel - 1);
+  const TDocumentoLeitor& documento = *acima.documento;
+  const std::string_view texto = documento.Texto();
+  FGrupo = {};
+  const TDocumentoLeitor::TNome inicio(documento, S, false);
+  if (inicio.Ausente()) return {};  // no start tag of the name to cut from
+  const TDocumentoLeitor::TNome final(documento, fim, false);
 
-  // Most groups a reader asks for are absent (one ICMS variant of many): when
-  // "<S" occurs nowhere, none of the cuts below can find the start tag.
-  std::string inicio(1, '<');
-  inicio.append(S);
-  if (texto.find(inicio) == npos) return {};
-
-  // Skip the first item-1 groups: keep the text after each end tag. Without
-  // an end tag, the text still loses its first length(T)+2 characters.
-  for (int i = 1; i < item && !texto.empty(); ++i) {
-    const auto j = texto.find(fim);
-    texto.remove_prefix(j == npos ? Avanca(texto, 0, tamT + 2) : j + fim.size());
+  // The level text is bytes [de, ate) of its document. Skip the first
+  // item-1 groups: keep the text after each end tag. Without an end tag, the
+  // text still loses its first length(T)+2 characters.
+  std::size_t de = acima.inicio;
+  const std::size_t ate = acima.fim;
+  for (int i = 1; i < item && de < ate; ++i) {
+    const auto j = final.Primeira('>', de, ate);
+    de = j == npos ? Avanca(texto, de, ate, tamT + 2) : j + fim.size() + 2;
   }
 
   // Cut one character after the first end tag (or after length(T)+3
   // characters when there is none).
-  auto j = texto.find(fim);
-  if (j == npos) j = texto.find(fimPrefixado);
-  texto = texto.substr(0, j == npos ? Avanca(texto, 0, tamT + 3) : Avanca(texto, j, tamT + 4));
-  return Recortar(nivel, texto, inicio, fim, fimPrefixado, tamT);
+  auto j = final.Primeira('>', de, ate);
+  if (j == npos) j = final.Primeira(':', de, ate);
+  const std::size_t corte = j == npos ? Avanca(texto, de, ate, tamT + 3) : Avanca(texto, j, ate, tamT + 4);
+  const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT);
+  return Guardar(nivel, {i == npos ? nullptr : acima.documento, i, f});
 }
 
-std::string TLeitor::Recortar(int nivel, std::string_view texto, std::string_view inicio,
-                              std::string_view fim, std::string_view fimPrefixado,
-                              std::size_t tamT) {
-  const std::string aberto(inicio);
-  auto i = texto.find(aberto + ">");
-  if (i == npos) i = texto.find(aberto + " ");  // a start tag with attributes
-  if (i == npos) i = texto.find(aberto + ":");
-  if (i == npos) return {};
-  texto.remove_prefix(i);
-
-  // From the start tag to the end of the end tag.
-  auto j = texto.find(fim);
-  if (j == npos) j = texto.find(fimPrefixado);
-  std::string resultado(
-      TrimRightView(texto.substr(0, j == npos ? Avanca(texto, 0, tamT + 2) : Avanca(texto, j, tamT + 3))));
-
-  FNivel[static_cast<std::size_t>(nivel)] = resultado;
+std::string_view TLeitor::Guardar(int nivel, TTrecho grupo) {
+  if (!grupo.documento) return {};
+  FNivel[static_cast<std::size_t>(nivel)] = grupo;
   ++FGeracao[static_cast<std::size_t>(nivel)];
-  SetGrupo(resultado);
-  return resultado;
+  FGrupo = std::move(grupo);
+  return Grupo();
 }
 
-std::size_t TPercursoGrupos::TBusca::Proxima(std::string_view texto, std::string_view agulha,
-                                             std::size_t de) {
-  if (!valida || (pos != npos && pos < de)) {
-    pos = texto.find(agulha, de);
-    valida = true;
-  }
-  return pos;
+std::string TLeitor::rExtraiSeguinte(int nivel, std::string_view TagInicio, TPercursoGrupos& p) {
+  return std::string(rExtraiSeguinteVista(nivel, TagInicio, p));
 }
 
-std::string TLeitor::rExtraiSeguinte(int nivel, std::string_view TagInicio,
-                                     TPercursoGrupos& p) {
+std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagInicio,
+                                               TPercursoGrupos& p) {
   if (nivel < 1 || nivel >= NIVEIS)
     throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
   const std::string_view T = TrimView(TagInicio);
   const std::size_t tamT = Utf8Length(T);
-  const std::string fim = "</" + std::string(T) + ">";
-  const std::string fimPrefixado = "</" + std::string(T) + ":";
-  const std::string inicio = "<" + std::string(T);
+  const std::string fim = "/" + std::string(T);
 
-  const std::string_view nivelAcima = Nivel(nivel - 1);
+  const TTrecho acima = Nivel(nivel - 1);
+  const TDocumentoLeitor& documento = *acima.documento;
+  const std::string_view texto = documento.Texto();
+  const std::size_t base = acima.inicio;
+  const std::size_t tamanho = acima.fim - acima.inicio;
   const unsigned long long geracao = FGeracao[static_cast<std::size_t>(nivel - 1)];
+
+  const TDocumentoLeitor::TNome inicio(documento, T, false);
+  const TDocumentoLeitor::TNome final(documento, fim, false);
+
+  // Offsets of the walk are in the level text (from base). The first end tag
+  // at or after `de`, kept while `de` has not passed it.
+  auto proxima = [&](TPercursoGrupos::TBusca& busca, char terminador, std::size_t desde) {
+    if (!busca.valida || (busca.pos != npos && busca.pos < desde)) {
+      const auto j = final.Primeira(terminador, base + desde, acima.fim);
+      busca.pos = j == npos ? npos : j - base;
+      busca.valida = true;
+    }
+    return busca.pos;
+  };
   // One group skipped: the text after its end tag, or without an end tag
   // the first length(T)+2 characters dropped.
   auto pular = [&] {
-    const auto j = p.FFim.Proxima(nivelAcima, fim, p.FDesde);
-    p.FDesde = j == npos ? p.FDesde + Avanca(nivelAcima.substr(p.FDesde), 0, tamT + 2) : j + fim.size();
+    const auto j = proxima(p.FFim, '>', p.FDesde);
+    p.FDesde = j == npos ? Avanca(texto, base + p.FDesde, acima.fim, tamT + 2) - base : j + fim.size() + 2;
   };
   ++p.FItem;
-  if (p.FItem == 1 || nivelAcima.data() != p.FBase || nivelAcima.size() != p.FTamanho ||
-      geracao != p.FGeracao) {
-    // A new walk, or the level changed: the skips are made from its start.
-    p.FBase = nivelAcima.data();
-    p.FTamanho = nivelAcima.size();
+  if (p.FItem == 1 || T != p.FTag || nivel != p.FNivel || documento.Serie() != p.FDocumento ||
+      base != p.FInicio || tamanho != p.FTamanho || geracao != p.FGeracao) {
+    // A new walk, or the level (or the name) changed: the skips are made
+    // from its start.
+    p.FTag = T;
+    p.FNivel = nivel;
+    p.FDocumento = documento.Serie();
+    p.FInicio = base;
+    p.FTamanho = tamanho;
     p.FGeracao = geracao;
-    p.FTemInicio = nivelAcima.find(inicio) != npos;
     p.FFim = {};
     p.FFimPrefixado = {};
     p.FDesde = 0;
-    for (int i = 1; i < p.FItem - 1 && p.FDesde < nivelAcima.size(); ++i) pular();
+    for (int i = 1; i < p.FItem - 1 && p.FDesde < tamanho; ++i) pular();
   }
-  if (p.FItem > 1 && p.FDesde < nivelAcima.size()) pular();  // the group returned last time
-  SetGrupo({});
-  if (!p.FTemInicio) return {};
+  if (p.FItem > 1 && p.FDesde < tamanho) pular();  // the group returned last time
+  FGrupo = {};
+  if (inicio.Ausente()) return {};
 
-  std::string_view texto = nivelAcima.substr(std::min(p.FDesde, nivelAcima.size()));
-  auto j = p.FFim.Proxima(nivelAcima, fim, p.FDesde);
-  if (j == npos) j = p.FFimPrefixado.Proxima(nivelAcima, fimPrefixado, p.FDesde);
-  if (j != npos) j -= p.FDesde;
-  texto = texto.substr(0, j == npos ? Avanca(texto, 0, tamT + 3) : Avanca(texto, j, tamT + 4));
-  return Recortar(nivel, texto, inicio, fim, fimPrefixado, tamT);
+  auto j = proxima(p.FFim, '>', p.FDesde);
+  if (j == npos) j = proxima(p.FFimPrefixado, ':', p.FDesde);
+  const std::size_t de = base + p.FDesde;
+  const std::size_t corte =
+      j == npos ? Avanca(texto, de, acima.fim, tamT + 3) : Avanca(texto, base + j, acima.fim, tamT + 4);
+  const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT);
+  return Guardar(nivel, {i == npos ? nullptr : acima.documento, i, f});
 }
 
 TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
@@ -357,14 +727,25 @@ TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::strin
 TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
   using enum TnfeTipoCampo;
 
-  const std::string& G = GrupoMaiusculo();
-  const std::string N = UpperCaseAscii(TrimView(TAG));
-  const std::string parada = UpperCaseAscii(TrimView(TAGparada));
-
-  // 1-based byte positions, 0 for "not found".
-  const std::size_t inicio = Pos("<" + N + ">", G);
-  const std::size_t fim = Pos("</" + N + ">", G);
-  const std::size_t inicioParada = parada.empty() ? 0 : Pos("<" + parada + ">", G);
+  // The tags are searched in Grupo upper-cased: "<N>" with N the name
+  // upper-cased, through the document's index.
+  const std::string_view G = Grupo();
+  const std::string_view tag = TrimView(TAG);
+  std::string barraN(tag.size() + 1, '/');
+  std::transform(tag.begin(), tag.end(), barraN.begin() + 1, Maiuscula);
+  const std::string_view N = std::string_view(barraN).substr(1);
+  // 1-based byte positions in G, 0 for "not found".
+  auto pos = [this](std::string_view nome) -> std::size_t {
+    if (!FGrupo.documento) return 0;
+    const auto p = TDocumentoLeitor::TNome(*FGrupo.documento, nome, true).Primeira('>', FGrupo.inicio, FGrupo.fim);
+    return p == npos ? 0 : p - FGrupo.inicio + 1;
+  };
+  // Without the end tag the content is empty whatever else is found: most
+  // fields asked for are absent, and cost this one search.
+  const std::size_t fim = pos(barraN);
+  const std::size_t inicio = fim == 0 ? 0 : pos(N);
+  const std::string_view tagParada = TrimView(TAGparada);
+  const std::size_t inicioParada = fim == 0 || tagParada.empty() ? 0 : pos(UpperCaseAscii(tagParada));
 
   std::string_view conteudo;
   // The field stands behind the stop tag: it belongs to a later sibling.
@@ -374,12 +755,12 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
     if (inicio == 0) {
       // No plain start tag: the content starts after the last ">" before the
       // end tag, which reads a start tag carrying attributes.
-      const auto ultimo = FGrupo.rfind('>', fim - 1);
+      const auto ultimo = G.rfind('>', fim - 1);
       comeco = ultimo == npos ? 1 : ultimo + 2;
     }
     const bool atrasDaParadaComAtributos = inicio == 0 && inicioParada > 0 && inicioParada < comeco;
     if (fim > comeco && !atrasDaParadaComAtributos)
-      conteudo = TrimView(std::string_view(FGrupo).substr(comeco - 1, fim - comeco));
+      conteudo = TrimView(G.substr(comeco - 1, fim - comeco));
   }
 
   std::string decodificado;
@@ -394,7 +775,7 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
     case tcBoolStr:
     case tcStrOrig:
     case tcNumStr:
-      throw Exception("Tag <" + N + "> com conteúdo inválido. " + std::string(conteudo));
+      throw Exception("Tag <" + std::string(N) + "> com conteúdo inválido. " + std::string(conteudo));
     default: break;
   }
 
@@ -456,7 +837,7 @@ std::string TLeitor::LerAtributo(std::string_view Atributo, std::string_view Tag
   const std::string_view atributo = TrimView(Atributo);
   if (atributo.empty()) return {};
   const std::string_view tag = TrimView(Tag);
-  const std::string_view g = FGrupo;
+  const std::string_view g = Grupo();
 
   const std::string comIgual = std::string(atributo) + "=";
   const std::string comBranco = std::string(atributo) + " ";  // a blank before "="

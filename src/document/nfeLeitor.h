@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstddef>
-#include <iosfwd>
+#include <cstdint>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -67,6 +69,41 @@ struct TObservadorDeLeitura {
 inline thread_local TObservadorDeLeitura ObservadorDeLeitura;
 
 class TLeitor;
+class TDocumentoLeitor;
+
+// The text of the document a reader reads (TLeitor::Arquivo). It reads like
+// a std::string; assigning a text replaces it as a whole. The reader keeps
+// the text it searches unchanged and indexes its tags once, so the groups
+// it cuts out are positions in the text and not copies; groups cut from an
+// earlier text stay as they were when a new text is assigned.
+class TArquivoLeitor {
+ public:
+  TArquivoLeitor() = default;
+  explicit TArquivoLeitor(std::string texto);
+  TArquivoLeitor& operator=(std::string texto);
+
+  const std::string& Texto() const;
+  operator const std::string&() const { return Texto(); }
+  operator std::string_view() const { return Texto(); }
+  std::size_t size() const { return Texto().size(); }
+  bool empty() const { return Texto().empty(); }
+  const char* data() const { return Texto().data(); }
+  std::size_t find(std::string_view s, std::size_t pos = 0) const { return Texto().find(s, pos); }
+  std::size_t find(char c, std::size_t pos = 0) const { return Texto().find(c, pos); }
+  std::size_t rfind(std::string_view s, std::size_t pos = std::string::npos) const {
+    return Texto().rfind(s, pos);
+  }
+  friend bool operator==(const TArquivoLeitor& a, std::string_view b) {
+    return std::string_view(a.Texto()) == b;
+  }
+  friend std::ostream& operator<<(std::ostream& out, const TArquivoLeitor& a) { return out << a.Texto(); }
+
+ private:
+  friend class TLeitor;
+  // The text with its index; null for the empty text.
+  std::shared_ptr<const TDocumentoLeitor> FDocumento;
+  const std::shared_ptr<const TDocumentoLeitor>& Documento() const;
+};
 
 // Where a walk over the groups of one name has got to (see
 // TLeitor::rExtraiSeguinte). A fresh one starts at the first group.
@@ -76,19 +113,24 @@ class TPercursoGrupos {
 
  private:
   friend class TLeitor;
-  // Position of the first `agulha` at or after an offset that only grows;
-  // the last answer is kept while the offset has not passed it.
+  // Offset (in the level text) of the first end tag at or after an offset
+  // that only grows; the last answer is kept while the offset has not
+  // passed it.
   struct TBusca {
     std::size_t pos = 0;
     bool valida = false;
-    std::size_t Proxima(std::string_view texto, std::string_view agulha, std::size_t de);
   };
   int FItem = 0;           // groups asked for so far
   std::size_t FDesde = 0;  // offset in the level text after FItem - 1 skips
-  const char* FBase = nullptr;  // the level text walked, to see it change
+  // The name walked: another name starts the skips again, as a level change does.
+  std::string FTag;
+  // The level text walked, to see it change: its level, its document, where
+  // it lies in it and the level's count of replacements.
+  int FNivel = 0;
+  std::uint64_t FDocumento = 0;
+  std::size_t FInicio = 0;
   std::size_t FTamanho = 0;
   unsigned long long FGeracao = 0;
-  bool FTemInicio = false;  // "<S" occurs in the level text
   TBusca FFim, FFimPrefixado;
 };
 
@@ -97,7 +139,7 @@ class TLeitor {
   TLeitor() = default;
 
   // The whole document. The caller sets it before reading.
-  std::string Arquivo;
+  TArquivoLeitor Arquivo;
 
   // The document still holds its entity references: the content of each
   // field and attribute has its named entities replaced (as ParseText does)
@@ -107,9 +149,11 @@ class TLeitor {
 
   // The current group: what the last rExtrai returned (empty when it found
   // nothing), or what SetGrupo put there. rCampo, rCampoCNPJCPF and rAtributo
-  // search only here.
-  const std::string& Grupo() const { return FGrupo; }
+  // search only here. The text stays valid until the group changes.
+  std::string_view Grupo() const;
   void SetGrupo(std::string valor);
+  // The group is the whole of the reader's document text (no copy is made).
+  void SetGrupo(const TArquivoLeitor& arquivo);
 
   // Reads a file into Arquivo, lines joined with CR LF (a line break after the
   // last line too). Bytes with a UTF-8 byte-order mark or that form valid
@@ -129,14 +173,21 @@ class TLeitor {
   // be 1 to 10 (EListError otherwise).
   std::string rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim = {},
                       int item = 1);
+  // rExtrai without the copy: the group as a view of the reader's text, valid
+  // until level nivel is cut again or Arquivo and the group both change.
+  std::string_view rExtraiVista(int nivel, std::string_view TagInicio, std::string_view TagFim = {},
+                                int item = 1);
 
   // The next group of a walk: the same groups, in the same order, as
   // rExtrai(nivel, TagInicio, {}, 1), then item 2, 3 and so on would give,
   // until the empty text; each call goes on from where the last one ended
   // instead of skipping the earlier groups again, so a walk over n groups
-  // reads the level text once. When the level text changes during the walk
-  // the skips are made again, as rExtrai would.
+  // reads the level text once. When the level text (or the name) changes
+  // during the walk the skips are made again, as rExtrai would.
   std::string rExtraiSeguinte(int nivel, std::string_view TagInicio, TPercursoGrupos& percurso);
+  // rExtraiSeguinte without the copy (a view as rExtraiVista gives).
+  std::string_view rExtraiSeguinteVista(int nivel, std::string_view TagInicio,
+                                        TPercursoGrupos& percurso);
 
   // The content of the first TAG (case-insensitive) anywhere in Grupo,
   // trimmed and converted by Tipo. With a stop tag, a TAG that stands behind
@@ -162,27 +213,26 @@ class TLeitor {
  private:
   static constexpr int NIVEIS = 11;
 
+  // A text of the reader: bytes [inicio, fim) of a document.
+  struct TTrecho {
+    std::shared_ptr<const TDocumentoLeitor> documento;  // null: the empty text
+    std::size_t inicio = 0;
+    std::size_t fim = 0;
+  };
+
   TValorCampo LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada);
   std::string LerAtributo(std::string_view Atributo, std::string_view Tag) const;
 
-  // Grupo upper-cased (ASCII only), computed once per group on the first
-  // field read.
-  const std::string& GrupoMaiusculo();
-  // Text of level n; level 0 is Arquivo itself (never copied).
-  std::string_view Nivel(int n) const;
+  // Text of level n; level 0 is Arquivo itself.
+  TTrecho Nivel(int n) const;
 
-  // Steps after the skips: the group that starts in `texto` (the text after
-  // the skipped groups, cut after the first end tag) becomes level nivel and
-  // Grupo.
-  std::string Recortar(int nivel, std::string_view texto, std::string_view inicio,
-                       std::string_view fim, std::string_view fimPrefixado, std::size_t tamT);
+  // A group found (one with a document) becomes level nivel and Grupo.
+  std::string_view Guardar(int nivel, TTrecho grupo);
 
-  std::string FGrupo;
-  std::string FGrupoMaiusculo;
+  TTrecho FGrupo;
   // Bumped whenever a level's text is replaced.
   std::array<unsigned long long, NIVEIS> FGeracao{};
-  bool FGrupoMaiusculoValido = true;  // the empty group upper-cased is empty
-  std::array<std::string, NIVEIS> FNivel;  // index 0 unused
+  std::array<TTrecho, NIVEIS> FNivel;  // index 0 unused
 };
 
 }  // namespace velmora

@@ -43,7 +43,7 @@ TDateTime TNFeR::LerDataHora(TnfeTipoCampo tipo, std::string_view tag) {
 
 std::string TNFeR::LerCNPJCPF() { return Leitor.rCampoCNPJCPF(); }
 
-bool TNFeR::Achou(int nivel, std::string_view tag) { return !Leitor.rExtrai(nivel, tag).empty(); }
+bool TNFeR::Achou(int nivel, std::string_view tag) { return !Leitor.rExtraiVista(nivel, tag).empty(); }
 
 // ---------------------------------------------------------------- the document
 
@@ -123,7 +123,7 @@ void TNFeR::LerIde() {
   ide.dhCont = LerDataHora(tcDatHor, "dhCont");
   ide.xJust = LerTexto(tcStr, "xJust");
 
-  Leitor.rExtrai(1, "ide");
+  Leitor.rExtraiVista(1, "ide");
   LerNFref();
 }
 

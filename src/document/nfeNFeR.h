@@ -82,7 +82,7 @@ class TNFeR {
   template <class F>
   void ParaCadaGrupo(int nivel, std::string_view tag, F&& lerItem) {
     TPercursoGrupos percurso;
-    while (!Leitor.rExtraiSeguinte(nivel, tag, percurso).empty()) lerItem();
+    while (!Leitor.rExtraiSeguinteVista(nivel, tag, percurso).empty()) lerItem();
   }
 
   // ---- The groups outside the items, in reading order

@@ -29,13 +29,12 @@ std::string ListaDeItens(std::string_view documento) {
   const std::string_view lista = documento.substr(inicio, total - inicio);
   std::string resultado;
   resultado.reserve(lista.size());
-  for (std::size_t i = 0; i < lista.size(); ++i) {
-    if (lista[i] == '\r' && i + 1 < lista.size() && lista[i + 1] == '\n') {
-      ++i;
-      continue;
-    }
-    resultado += lista[i];
+  std::size_t i = 0;
+  for (std::size_t j = lista.find("\r\n"); j != std::string_view::npos; j = lista.find("\r\n", i)) {
+    resultado.append(lista.substr(i, j - i));
+    i = j + 2;
   }
+  resultado.append(lista.substr(i));
   return resultado;
 }
 
@@ -123,10 +122,10 @@ int NumeroDoItem(const std::string& item, char Q) {
 
 void TNFeR::LerDet() {
   // The whole document comes back into Leitor.Arquivo when the items are
-  // read, also when an item raises.
+  // read, also when an item raises (moved, so its index comes back with it).
   struct TRestauraDocumento {
     TLeitor& Leitor;
-    std::string Documento;
+    TArquivoLeitor Documento;
     ~TRestauraDocumento() { Leitor.Arquivo = std::move(Documento); }
   } restaura{Leitor, std::move(Leitor.Arquivo)};
 
@@ -141,7 +140,7 @@ void TNFeR::LerDet() {
     // An nItem written with leading zeros ("01") does not match this start
     // tag: the item is then read with all its fields absent.
     const std::string inicio = "det nItem=" + aspas + std::to_string(nItem) + aspas;
-    const bool detAchado = !Leitor.rExtrai(1, inicio, "det").empty();
+    const bool detAchado = !Leitor.rExtraiVista(1, inicio, "det").empty();
     TDetCollectionItem& det = NFe.Det.New();
     // Numbered by position, whatever the XML's nItem says.
     det.Prod.nItem = NFe.Det.Count();
@@ -196,7 +195,7 @@ void TNFeR::LerDetItem(TDetCollectionItem& det, bool detAchado) {
     ParaCadaGrupo(3, "detExport", [&] {
       TdetExportCollectionItem& exp = prod.detExport.New();
       exp.nDraw = LerTexto(tcStr, "nDraw");
-      Leitor.rExtrai(4, "exportInd");  // absent: the fields below read as absent
+      Leitor.rExtraiVista(4, "exportInd");  // absent: the fields below read as absent
       exp.nRE = LerTexto(tcStr, "nRE");
       exp.chNFe = LerTexto(tcStr, "chNFe");
       exp.qExport = LerMoeda(tcDe4, "qExport");

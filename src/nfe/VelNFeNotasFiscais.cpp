@@ -106,7 +106,7 @@ class BuscaTag {
   BuscaTag(std::string_view texto, std::string_view tag) : FTexto(texto), FTag(tag) {}
   std::size_t Proxima(std::size_t inicio) {
     if (FPos != std::string_view::npos && (!FBuscou || FPos < inicio)) {
-      FPos = FTexto.find(FTag, inicio);
+      FPos = FindText(FTexto, FTag, inicio);
       FBuscou = true;
     }
     return FPos;

@@ -9,7 +9,9 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -22,6 +24,19 @@ namespace velmora {
 namespace {
 
 bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// End of the run of ASCII bytes (below 0x80) of S that starts at i, looked at
+// eight bytes at a time: documents are mostly ASCII.
+std::size_t FimAscii(std::string_view S, std::size_t i) {
+  const char* const p = S.data();
+  const std::size_t n = S.size();
+  for (std::uint64_t bloco; i + 8 <= n; i += 8) {
+    std::memcpy(&bloco, p + i, 8);
+    if (bloco & 0x8080808080808080ULL) break;
+  }
+  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+  return i;
+}
 
 // Byte offset of the code point that starts `count` code points after `from`
 // (or S.size() when the text ends first).
@@ -497,6 +512,15 @@ std::string LowerCaseAscii(std::string_view S) {
   return out;
 }
 
+std::size_t FindText(std::string_view S, std::string_view Agulha, std::size_t De) {
+  if (De > S.size()) return std::string_view::npos;
+  if (Agulha.empty()) return De;
+  const std::size_t resto = S.size() - De;
+  if (Agulha.size() > resto) return std::string_view::npos;
+  const void* p = memmem(S.data() + De, resto, Agulha.data(), Agulha.size());
+  return p ? static_cast<std::size_t>(static_cast<const char*>(p) - S.data()) : std::string_view::npos;
+}
+
 std::size_t Utf8Length(std::string_view S) {
   std::size_t n = 0;
   for (const char c : S)
@@ -514,7 +538,7 @@ std::string Copy(std::string_view S, std::ptrdiff_t index1, std::ptrdiff_t count
 
 bool IsValidUtf8(std::string_view S) {
   char32_t cp;
-  for (std::size_t i = 0; i < S.size();) {
+  for (std::size_t i = FimAscii(S, 0); i < S.size(); i = FimAscii(S, i)) {
     const std::size_t len = DecodeUtf8(S, i, cp);
     if (len == 0) return false;
     i += len;
@@ -806,7 +830,18 @@ bool XmlEhUTF8(std::string_view AXML) {
 }
 
 bool XmlEstaAssinado(std::string_view AXML) {
-  return LowerCaseAscii(AXML).find("<signature") != std::string::npos;
+  // "<signature" in the text with its ASCII letters in lower case.
+  constexpr std::string_view tag = "signature";
+  for (std::size_t p = AXML.find('<'); p != std::string_view::npos; p = AXML.find('<', p + 1)) {
+    if (AXML.size() - p - 1 < tag.size()) return false;
+    std::size_t i = 0;
+    for (; i < tag.size(); ++i) {
+      const char c = AXML[p + 1 + i];
+      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != tag[i]) break;
+    }
+    if (i == tag.size()) return true;
+  }
+  return false;
 }
 
 std::string ObtemDeclaracaoXML(std::string_view AXML) {
@@ -839,11 +874,13 @@ std::string UTF8ToNativeString(std::string_view AUTF8) {
 std::string AnsiToNativeString(std::string_view AAnsi) {
   std::string out;
   out.reserve(AAnsi.size() + AAnsi.size() / 8);
-  for (const char ch : AAnsi) {
-    const unsigned char b = static_cast<unsigned char>(ch);
-    if (b < 0x80)
-      out += ch;
-    else if (b < 0xA0)
+  for (std::size_t i = 0; i < AAnsi.size(); ++i) {
+    const std::size_t ascii = FimAscii(AAnsi, i);  // ASCII stays as it is
+    out.append(AAnsi.data() + i, ascii - i);
+    i = ascii;
+    if (i == AAnsi.size()) break;
+    const unsigned char b = static_cast<unsigned char>(AAnsi[i]);
+    if (b < 0xA0)
       AppendUtf8(out, kCp1252High[b - 0x80]);
     else
       AppendUtf8(out, b);
@@ -856,10 +893,10 @@ RawByteString NativeToAnsiString(std::string_view AText) {
   out.reserve(AText.size());
   std::optional<Transliterator> translit;  // iconv opened only when needed
   for (std::size_t i = 0; i < AText.size();) {
-    const unsigned char c = static_cast<unsigned char>(AText[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
+    const std::size_t ascii = FimAscii(AText, i);  // ASCII stays as it is
+    if (ascii > i) {
+      out.append(AText.data() + i, ascii - i);
+      i = ascii;
       continue;
     }
     char32_t cp = 0;

@@ -62,6 +62,9 @@ std::string UpperCaseAscii(std::string_view S);
 std::string LowerCaseAscii(std::string_view S);
 // Number of code points (bytes that are not UTF-8 continuation bytes).
 std::size_t Utf8Length(std::string_view S);
+// S.find(Agulha, De), but with memmem: on texts where the first byte of the
+// needle is everywhere (a tag's "<" in XML) it does not stop at each one.
+std::size_t FindText(std::string_view S, std::string_view Agulha, std::size_t De = 0);
 // Delphi-like Copy over code points: from 1-based index1, count characters.
 // count <= 0 gives ""; index1 < 1 starts at 1; past the end gives what exists.
 std::string Copy(std::string_view S, std::ptrdiff_t index1, std::ptrdiff_t count);

@@ -1,0 +1,206 @@
+// The tag reader finds groups and fields through an index of the document's
+// tags. Here its answers are compared with a reader that makes every search
+// straight in the text (upper-cased for fields), over damaged variants of
+// real notes: tags cut short, bytes turned into "<", ">", ":" or blanks,
+// names in another case, tags doubled, moved or dropped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "document/nfeLeitor.h"
+#include "util/VelUtil.h"
+
+namespace velmora {
+namespace {
+
+using enum TnfeTipoCampo;
+constexpr auto npos = std::string_view::npos;
+
+// Byte offset reached by moving n characters forward from `de`.
+std::size_t Avanca(std::string_view s, std::size_t de, std::size_t n) {
+  for (; n > 0 && de < s.size(); --n) {
+    ++de;
+    while (de < s.size() && (static_cast<unsigned char>(s[de]) & 0xC0) == 0x80) ++de;
+  }
+  return de;
+}
+
+// Groups cut from copies, fields searched with std::string::find.
+class TLeitorDireto {
+ public:
+  std::string arquivo;
+
+  std::string Extrai(int n, std::string_view S, std::string_view T, int item) {
+    if (T.empty()) T = S;
+    const std::string fim = "</" + std::string(T) + ">";
+    const std::string fimPrefixado = "</" + std::string(T) + ":";
+    const std::size_t tamT = Utf8Length(T);
+    std::string_view texto = n == 1 ? std::string_view(arquivo) : std::string_view(nivel_[n - 1]);
+    grupo_.clear();
+    for (int i = 1; i < item && !texto.empty(); ++i) {
+      const auto j = texto.find(fim);
+      texto.remove_prefix(j == npos ? Avanca(texto, 0, tamT + 2) : j + fim.size());
+    }
+    auto j = texto.find(fim);
+    if (j == npos) j = texto.find(fimPrefixado);
+    texto = texto.substr(0, j == npos ? Avanca(texto, 0, tamT + 3) : Avanca(texto, j, tamT + 4));
+    const std::string aberto = "<" + std::string(S);
+    auto i = texto.find(aberto + ">");
+    if (i == npos) i = texto.find(aberto + " ");
+    if (i == npos) i = texto.find(aberto + ":");
+    if (i == npos) return {};
+    texto.remove_prefix(i);
+    j = texto.find(fim);
+    if (j == npos) j = texto.find(fimPrefixado);
+    std::string grupo(texto.substr(0, j == npos ? Avanca(texto, 0, tamT + 2) : Avanca(texto, j, tamT + 3)));
+    while (!grupo.empty() && static_cast<unsigned char>(grupo.back()) <= 32) grupo.pop_back();
+    nivel_[static_cast<std::size_t>(n)] = grupo_ = grupo;
+    return grupo;
+  }
+
+  // The content rCampo(tcEsp, tag, parada) reads; positions are 1-based.
+  std::string Campo(std::string_view tag, std::string_view parada) const {
+    const std::string G = UpperCaseAscii(grupo_);
+    const std::string N = UpperCaseAscii(tag);
+    auto pos = [&](const std::string& agulha) {
+      const auto p = G.find(agulha);
+      return p == npos ? 0 : p + 1;
+    };
+    const std::size_t inicio = pos("<" + N + ">");
+    const std::size_t fim = pos("</" + N + ">");
+    const std::size_t inicioParada = parada.empty() ? 0 : pos("<" + UpperCaseAscii(parada) + ">");
+    if ((inicioParada > 0 && inicioParada < inicio) || fim == 0) return {};
+    std::size_t comeco = inicio + N.size() + 2;
+    if (inicio == 0) {
+      const auto ultimo = grupo_.rfind('>', fim - 1);
+      comeco = ultimo == npos ? 1 : ultimo + 2;
+      if (inicioParada > 0 && inicioParada < comeco) return {};
+    }
+    return fim > comeco ? Trim(grupo_.substr(comeco - 1, fim - comeco)) : std::string();
+  }
+
+ private:
+  std::array<std::string, 11> nivel_;
+  std::string grupo_;
+};
+
+std::string Fixture(const char* nome) {
+  std::ifstream in(std::string(VELMORA_FIXTURES_DIR) + "/" + nome, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Damage done to a text, chosen by a fixed sequence of numbers.
+std::string Variante(std::string texto, std::uint64_t semente) {
+  auto aleatorio = [&](std::size_t n) {
+    semente = semente * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::size_t>(semente >> 33) % n;
+  };
+  const char trocas[] = {'<', '>', ':', ' ', '/', '"'};
+  for (std::size_t vezes = 1 + aleatorio(4); vezes > 0 && !texto.empty(); --vezes) {
+    const std::size_t i = aleatorio(texto.size());
+    const std::size_t tag = texto.rfind('<', i);
+    const std::size_t fimTag = tag == npos ? npos : texto.find('>', tag);
+    switch (aleatorio(6)) {
+      case 0: texto.resize(i); break;
+      case 1: texto[i] = trocas[aleatorio(sizeof trocas)]; break;
+      case 2:  // a name in another case
+        for (std::size_t k = i; k < std::min(texto.size(), i + 6); ++k)
+          texto[k] = static_cast<char>(std::isupper(static_cast<unsigned char>(texto[k])) ? std::tolower(texto[k]) : std::toupper(texto[k]));
+        break;
+      case 3:  // a tag doubled
+        if (fimTag != npos) texto.insert(tag, texto.substr(tag, fimTag + 1 - tag));
+        break;
+      case 4:  // a tag dropped
+        if (fimTag != npos) texto.erase(tag, fimTag + 1 - tag);
+        break;
+      default:  // a tag moved
+        if (fimTag != npos) {
+          const std::string t = texto.substr(tag, fimTag + 1 - tag);
+          texto.erase(tag, t.size());
+          texto.insert(aleatorio(texto.size() + 1), t);
+        }
+    }
+  }
+  return texto;
+}
+
+struct Passo {
+  int nivel;
+  const char* inicio;
+  const char* fim;
+  int item;
+};
+const Passo PASSOS[] = {
+    {1, "infNFe", "", 1},  {2, "ide", "", 1},       {1, "emit", "", 1},      {2, "enderEmit", "", 1},
+    {1, "dest", "", 1},    {1, "det", "", 2},       {2, "prod", "", 1},      {2, "imposto", "", 1},
+    {3, "ICMS", "", 1},    {3, "PIS", "", 1},       {1, "det nItem=\"1\"", "det", 1},
+    {2, "prod", "", 1},    {1, "total", "", 1},     {2, "ICMSTot", "", 1},   {1, "dup", "", 3},
+    {1, "pag", "", 1},     {2, "detPag", "", 2},    {1, "protNFe", "", 1},   {2, "infProt", "", 1},
+    {1, "NFe", "", 1},     {2, "Signature", "", 1}, {1, "ns:x", "", 1},      {1, "IDE", "", 1},
+};
+const std::pair<const char*, const char*> CAMPOS[] = {
+    {"cProd", ""}, {"xProd", ""}, {"vProd", ""}, {"CNPJ", ""},   {"xnome", ""},  {"CNPJ", "enderEmit"},
+    {"vBC", ""},   {"CST", ""},   {"nNF", ""},   {"dhEmi", ""},  {"chNFe", ""},  {"xMun", "xBairro"},
+    {"vNF", ""},   {"IE", ""},    {"cStat", ""}, {"x:y", ""},    {"a b", ""},    {"DigestValue", ""},
+};
+
+TEST(TLeitorBusca, GroupsAndFieldsAsStraightSearchesFindThem) {
+  const std::string notas[] = {Fixture("nfeproc-v400.xml"), Fixture("nfe-mei.xml"),
+                               Fixture("nfeproc-reforma.xml")};
+  for (const std::string& nota : notas) ASSERT_FALSE(nota.empty());
+  for (std::uint64_t semente = 0; semente < 300; ++semente) {
+    const std::string texto = semente < 3 ? notas[semente] : Variante(notas[semente % 3], semente);
+    SCOPED_TRACE("variant " + std::to_string(semente));
+    TLeitor leitor;
+    TLeitorDireto direto;
+    leitor.Arquivo = direto.arquivo = texto;
+    for (const Passo& p : PASSOS) {
+      ASSERT_EQ(leitor.rExtrai(p.nivel, p.inicio, p.fim, p.item), direto.Extrai(p.nivel, p.inicio, p.fim, p.item))
+          << p.inicio;
+      for (const auto& [tag, parada] : CAMPOS)
+        ASSERT_EQ(leitor.rCampo(tcEsp, tag, parada).AsString(), direto.Campo(tag, parada)) << p.inicio << ' ' << tag;
+    }
+  }
+}
+
+TEST(TLeitorBusca, WalksGiveTheGroupsOfEachItemNumber) {
+  const std::string nota = Fixture("nfeproc-v400.xml");
+  for (std::uint64_t semente = 0; semente < 200; ++semente) {
+    const std::string texto = semente == 0 ? nota : Variante(nota, semente);
+    SCOPED_TRACE("variant " + std::to_string(semente));
+    for (const char* tag : {"det", "dup", "detPag", "vol", "CST"}) {
+      TLeitor leitor;
+      TLeitorDireto direto;
+      leitor.Arquivo = direto.arquivo = texto;
+      TPercursoGrupos percurso;
+      for (int item = 1; item <= 6; ++item)
+        ASSERT_EQ(leitor.rExtraiSeguinte(1, tag, percurso), direto.Extrai(1, tag, "", item)) << tag << ' ' << item;
+    }
+  }
+}
+
+// Groups cut out of a text stay as they were when Arquivo gets another text,
+// and a walk on level 1 starts again in the new text.
+TEST(TLeitorBusca, GroupsOutliveTheTextTheyWereCutFrom) {
+  TLeitor leitor;
+  leitor.Arquivo = "<a><x>1</x><y>2</y></a>";
+  ASSERT_EQ(leitor.rExtrai(1, "a"), "<a><x>1</x><y>2</y></a>");
+  TPercursoGrupos percurso;
+  EXPECT_EQ(leitor.rExtraiSeguinte(1, "a", percurso), "<a><x>1</x><y>2</y></a>");
+  leitor.Arquivo = "<b><x>3</x></b><a><x>4</x></a>";
+  EXPECT_EQ(leitor.rExtrai(2, "y"), "<y>2</y>");  // level 1 still holds the first <a>
+  EXPECT_EQ(leitor.rCampo(tcInt, "Y").AsInteger(), 2);
+  EXPECT_EQ(leitor.rExtraiSeguinte(1, "a", percurso), "");  // item 2 of the new text
+  leitor.SetGrupo(leitor.Arquivo);
+  EXPECT_EQ(leitor.rCampo(tcInt, "x").AsInteger(), 3);
+}
+
+}  // namespace
+}  // namespace velmora
