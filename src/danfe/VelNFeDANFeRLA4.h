@@ -127,8 +127,9 @@ class TfrlDANFeRLA4 : public TfrlDANFeRL {
   void ManterDuplicatas(int AQuantidade);
   void AdicionarInformacoesPagamento();
   void ManterInformacoesPagamento(int AQuantidade);
-  void limparLabels(int ValueInicio, int ValueRepeticao, std::string_view ValueLbl1,
-                    std::string_view ValueLbl2, std::string_view ValueLbl3);
+  // Empties the labels Lbl1..Lbl3 numbered Inicio..Repeticao of the band.
+  void limparLabels(const report::Container& ABanda, int ValueInicio, int ValueRepeticao,
+                    std::string_view ValueLbl1, std::string_view ValueLbl2, std::string_view ValueLbl3);
   // The grid rule: sets iAltQuadro and iAltBand for the slots filled.
   virtual void AjustaQuadro(int iQuantlinhas) = 0;
   void AtribuirDePara(const report::Control& ValueDe,

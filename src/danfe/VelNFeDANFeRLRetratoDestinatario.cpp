@@ -535,7 +535,7 @@ void TfrlDANFeRLA4::AdicionarFatura() {
   if (!rlbFatura->Visible()) return;
 
   iQuantidadedeLabel = fSlotsDuplicatas;
-  limparLabels(1, iQuantidadedeLabel, "rllFatNum", "rllFatData", "rllFatValor");
+  limparLabels(*rlbFatura, 1, iQuantidadedeLabel, "rllFatNum", "rllFatData", "rllFatValor");
   Ctl<Label>(*rlbFatura, "rllFatNum1").SetAutoSize(true);
   ManterDuplicatas(iQuantidadedeLabel);
 }
@@ -564,7 +564,7 @@ void TfrlDANFeRLA4::AdicionarInformacoesPagamento() {
   if (!rlbPagamentoReal->Visible()) return;
 
   iQuantidadedeLabel = fSlotsPagamentos;
-  limparLabels(0, iQuantidadedeLabel - 1, "RLPagDescricao", "RLPagValor", "VAZIO");
+  limparLabels(*rlbPagamentoReal, 0, iQuantidadedeLabel - 1, "RLPagDescricao", "RLPagValor", "VAZIO");
   ManterInformacoesPagamento(iQuantidadedeLabel);
 }
 
@@ -584,14 +584,15 @@ void TfrlDANFeRLA4::ManterInformacoesPagamento(int AQuantidade) {
   EsticarDivisores(*rlbPagamentoReal, quadro, "rliPagamentoReal");
 }
 
-void TfrlDANFeRLA4::limparLabels(int ValueInicio, int ValueRepeticao, std::string_view ValueLbl1,
-                                      std::string_view ValueLbl2, std::string_view ValueLbl3) {
+void TfrlDANFeRLA4::limparLabels(const report::Container& ABanda, int ValueInicio, int ValueRepeticao,
+                                  std::string_view ValueLbl1, std::string_view ValueLbl2,
+                                  std::string_view ValueLbl3) {
   const bool terceiro = ValueLbl3 != "VAZIO";
   for (int i = ValueInicio; i <= ValueRepeticao; ++i) {
     const std::string n = std::to_string(i);
-    Ctl<Label>(std::string(ValueLbl1) + n).SetText("");
-    Ctl<Label>(std::string(ValueLbl2) + n).SetText("");
-    if (terceiro) Ctl<Label>(std::string(ValueLbl3) + n).SetText("");
+    Ctl<Label>(ABanda, std::string(ValueLbl1) + n).SetText("");
+    Ctl<Label>(ABanda, std::string(ValueLbl2) + n).SetText("");
+    if (terceiro) Ctl<Label>(ABanda, std::string(ValueLbl3) + n).SetText("");
   }
 }
 
