@@ -26,25 +26,29 @@ void AppendInt(std::string& out, long long v) {
 }
 
 void AppendNum(std::string& out, double v) {
-  // In thousandths, rounded half away from zero; trailing zeros dropped.
+  // In thousandths, rounded half away from zero; trailing zeros dropped;
+  // written into a local buffer and appended once.
   const double scaled = std::round(v * 1000);
   if (!(std::abs(scaled) < 9e15)) {  // not a number or out of any page
     out += '0';
     return;
   }
   long long n = static_cast<long long>(scaled);
+  char buffer[32];
+  char* p = buffer;
   if (n < 0) {
-    out += '-';
+    *p++ = '-';
     n = -n;
   }
-  AppendInt(out, n / 1000);
-  int fraction = static_cast<int>(n % 1000);
-  if (fraction == 0) return;
-  char digits[4] = {'.', static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
-                    static_cast<char>('0' + fraction % 10)};
-  int length = 4;
-  while (digits[length - 1] == '0') --length;
-  out.append(digits, static_cast<std::size_t>(length));
+  p = std::to_chars(p, buffer + sizeof buffer, n / 1000).ptr;
+  if (int fraction = static_cast<int>(n % 1000); fraction != 0) {
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + fraction / 100);
+    *p++ = static_cast<char>('0' + fraction / 10 % 10);
+    *p++ = static_cast<char>('0' + fraction % 10);
+    while (p[-1] == '0') --p;
+  }
+  out.append(buffer, p);
 }
 
 // One byte of a literal string: the delimiters and the backslash escaped,
