@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <span>
 
 namespace velmora::pdf {
 
@@ -340,9 +341,12 @@ class Writer {
       if (const Text* text = std::get_if<Text>(&item)) {
         if (!text->face || text->text.empty()) continue;
         FontUse& use = UseOf(text->face);
-        glyphs_.clear();
+        // Shaped once: the glyphs are kept for writing the run.
+        const std::size_t first = glyphs_.size();
         text->face->Shape(text->text, SubUnitPixelSize(text->points), glyphs_);
-        for (const ShapedGlyph& g : glyphs_) {
+        runs_.push_back({first, glyphs_.size() - first});
+        for (std::size_t i = first; i < glyphs_.size(); ++i) {
+          const ShapedGlyph& g = glyphs_[i];
           if (g.glyph >= use.used.size()) continue;
           if (!use.used[g.glyph]) {
             use.used[g.glyph] = true;
@@ -529,10 +533,10 @@ class Writer {
     c += ' ';
     AppendNum(c, t.y);
     c += " Tm\n(";
-    glyphs_.clear();
-    t.face->Shape(t.text, pixelSize, glyphs_);
+    // The runs are written in the order they were collected.
+    const auto [first, count] = runs_[nextRun_++];
     std::int64_t advance64 = 0;
-    for (const ShapedGlyph& g : glyphs_) {
+    for (const ShapedGlyph& g : std::span(glyphs_).subspan(first, count)) {
       const unsigned glyph = g.glyph < use.newGlyph.size() ? use.newGlyph[g.glyph] : 0;
       AppendStringByte(c, glyph >> 8);
       AppendStringByte(c, glyph & 0xFF);
@@ -792,7 +796,12 @@ class Writer {
   std::vector<std::unique_ptr<FontUse>> fonts_;
   std::vector<const Picture*> pictures_;
   std::vector<int> alphas_;
-  std::vector<ShapedGlyph> glyphs_;
+  std::vector<ShapedGlyph> glyphs_;  // of every text run, in page and drawing order
+  struct Run {
+    std::size_t first, count;
+  };
+  std::vector<Run> runs_;
+  std::size_t nextRun_ = 0;
 };
 
 struct CompressorDeleter {
