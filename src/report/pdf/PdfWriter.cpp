@@ -172,6 +172,13 @@ class Writer {
   Writer(const std::vector<Page>& pages, const Info& info) : pages_(pages), info_(info) {}
 
   std::string Write(const std::function<void(int)>& pageDone) {
+    // About one glyph per byte of text: room for them, allocated once.
+    std::size_t runs = 0, bytes = 0;
+    for (const Page& page : pages_)
+      for (const Item& item : page.items)
+        if (const Text* text = std::get_if<Text>(&item)) ++runs, bytes += text->text.size();
+    glyphs_.reserve(bytes);
+    runs_.reserve(runs);
     for (const Page& page : pages_) Collect(page);
     for (auto& use : fonts_) Subset(*use);
 
