@@ -21,7 +21,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 # the layout read the fonts-liberation2 files themselves.
 for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
            libharfbuzz0b libharfbuzz-subset0 libdeflate0 \
-           fonts-liberation2 fonts-liberation qt6-translations-l10n; do
+           fonts-liberation2 qt6-translations-l10n; do
   [[ ", $depends" == *", $dep"* ]] || falha "Depends lacks $dep: $depends"
 done
 
