@@ -3,6 +3,8 @@
 // builder, plus a readable form of decoded pixels.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <libdeflate.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +21,21 @@
 #include "report/image/Bitmap.h"
 
 namespace velmora::image::test {
+
+// A file that must be refused, and the reason Decode must give.
+struct Refusal {
+  const char* name;
+  std::string bytes;
+  const char* error;
+};
+
+inline void ExpectRefused(std::span<const Refusal> cases) {
+  for (const Refusal& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Decode(c.bytes, &error)) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+  }
+}
 
 inline void PutBe16(std::string& s, std::uint32_t v) {
   s += static_cast<char>(v >> 8);

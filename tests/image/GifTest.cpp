@@ -146,12 +146,7 @@ TEST(Gif, DamagedOrUnsupportedFilesAreRefusedWithAReason) {
   good.screenHeight = good.height = 1;
   good.globalPalette = kFourColours;
   good.indexes = {1, 2};
-  struct Case {
-    const char* name;
-    std::string bytes;
-    const char* error;
-  };
-  std::vector<Case> cases;
+  std::vector<Refusal> cases;
   auto add = [&](const char* name, const char* error, auto change) {
     Gif g = good;
     change(g);
@@ -171,11 +166,7 @@ TEST(Gif, DamagedOrUnsupportedFilesAreRefusedWithAReason) {
   cases.push_back({"unknown block", file.substr(0, 13 + 12) + "\x99", "arquivo GIF danificado"});
   cases.push_back({"data blocks not ended", file.substr(0, file.size() - 2), "arquivo GIF danificado"});
   cases.push_back({"palette cut", file.substr(0, 20), "arquivo GIF danificado"});
-  for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(Decode(c.bytes, &error)) << c.name;
-    EXPECT_EQ(error, c.error) << c.name;
-  }
+  ExpectRefused(cases);
 }
 
 }  // namespace

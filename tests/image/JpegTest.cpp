@@ -75,12 +75,7 @@ TEST(Jpeg, FramesViewersCannotShowAndDamagedMarkersAreRefused) {
   shortFrame[3] = 11;  // the length leaves out the last component
   std::string longSegment = Jpeg(kJfif + Frame(0xC0, 8, 10, 20, 3));
   longSegment[5] = 0x7F;  // APP0 now runs past the end
-  struct Case {
-    const char* name;
-    std::string bytes;
-    const char* error;
-  };
-  const Case cases[] = {
+  const Refusal cases[] = {
       {"12 bits", Jpeg(Frame(0xC1, 12, 10, 20, 3)), "arquivo JPEG de 12 bits por amostra não suportado"},
       {"lossless", Jpeg(Frame(0xC3, 8, 10, 20, 3)),
        "arquivo JPEG sem perdas, hierárquico ou de codificação aritmética não suportado"},
@@ -97,11 +92,7 @@ TEST(Jpeg, FramesViewersCannotShowAndDamagedMarkersAreRefused) {
        "arquivo JPEG danificado"},
       {"no marker", Bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 2, 0x12}), "arquivo JPEG danificado"},
   };
-  for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(Decode(c.bytes, &error)) << c.name;
-    EXPECT_EQ(error, c.error) << c.name;
-  }
+  ExpectRefused(cases);
 }
 
 }  // namespace

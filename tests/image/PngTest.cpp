@@ -199,12 +199,7 @@ TEST(Png, DamagedOrUnsupportedFilesAreRefusedWithAReason) {
   std::string cutChunk = good.File();
   cutChunk.resize(cutChunk.size() - 20);  // IDAT's length now runs past the end
   const std::string tinyData = PngChunk("IDAT", Zlib(std::string(100, '\0')));
-  struct Case {
-    const char* name;
-    std::string bytes;
-    const char* error;
-  };
-  const Case cases[] = {
+  const Refusal cases[] = {
       {"16-bit palette", file(PngHeader(3, 2, 16, 3, false), PngChunk("PLTE", "abc") + PngChunk("IDAT", Zlib(scanlines))),
        "arquivo PNG danificado"},
       {"RGB of 4 bits", file(PngHeader(3, 2, 4, 2, false), PngChunk("IDAT", Zlib(scanlines))), "arquivo PNG danificado"},
@@ -239,11 +234,7 @@ TEST(Png, DamagedOrUnsupportedFilesAreRefusedWithAReason) {
        "imagem grande demais (16384 x 16384 pixels)"},
       {"signature only", kPngSignature, "arquivo PNG danificado"},
   };
-  for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(Decode(c.bytes, &error)) << c.name;
-    EXPECT_EQ(error, c.error) << c.name;
-  }
+  ExpectRefused(cases);
 }
 
 TEST(Png, AncillaryChunksAndChecksumsAreNotNeeded) {
