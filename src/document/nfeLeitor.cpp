@@ -211,6 +211,10 @@ class TDocumentoLeitor {
   explicit TDocumentoLeitor(std::string texto) : FTexto(std::move(texto)), FSerie(++Contador) {}
 
   const std::string& Texto() const { return FTexto; }
+  // Builds the index now (when the text is not too long for one).
+  void IndexarJa() const {
+    if (FTexto.size() < std::numeric_limits<std::uint32_t>::max()) std::call_once(FIndexar, [this] { Indexar(); });
+  }
   // Tells documents apart for as long as the program runs.
   std::uint64_t Serie() const { return FSerie; }
 
@@ -437,7 +441,24 @@ TArquivoLeitor::TArquivoLeitor(std::string texto)
 
 TArquivoLeitor& TArquivoLeitor::operator=(std::string texto) {
   FDocumento = std::make_shared<const TDocumentoLeitor>(std::move(texto));
+  FInicio = 0;
+  FFim = TUDO;
+  FCopia.reset();
   return *this;
+}
+
+TArquivoLeitor TArquivoLeitor::Indexado(std::string texto) {
+  TArquivoLeitor arquivo(std::move(texto));
+  arquivo.FDocumento->IndexarJa();
+  return arquivo;
+}
+
+TArquivoLeitor TArquivoLeitor::Trecho(std::size_t inicio, std::size_t fim) const {
+  TArquivoLeitor parte;
+  parte.FDocumento = FDocumento;
+  parte.FInicio = std::min(Inicio() + inicio, Fim());
+  parte.FFim = std::clamp(Inicio() + fim, parte.FInicio, Fim());
+  return parte;
 }
 
 const std::shared_ptr<const TDocumentoLeitor>& TArquivoLeitor::Documento() const {
@@ -446,7 +467,17 @@ const std::shared_ptr<const TDocumentoLeitor>& TArquivoLeitor::Documento() const
   return FDocumento ? FDocumento : vazio;
 }
 
-const std::string& TArquivoLeitor::Texto() const { return Documento()->Texto(); }
+std::size_t TArquivoLeitor::Fim() const {
+  const std::size_t tamanho = Documento()->Texto().size();
+  return FFim == TUDO ? tamanho : std::min(FFim, tamanho);
+}
+
+const std::string& TArquivoLeitor::Texto() const {
+  const std::string& todo = Documento()->Texto();
+  if (FFim == TUDO) return todo;
+  if (!FCopia) FCopia = std::make_shared<const std::string>(todo.substr(FInicio, Fim() - FInicio));
+  return *FCopia;
+}
 
 // ---------------------------------------------------------------- TValorCampo
 
@@ -561,8 +592,7 @@ void TLeitor::SetGrupo(std::string valor) {
 }
 
 void TLeitor::SetGrupo(const TArquivoLeitor& arquivo) {
-  const auto& documento = arquivo.Documento();
-  FGrupo = {documento, 0, documento->Texto().size()};
+  FGrupo = {arquivo.Documento(), arquivo.Inicio(), arquivo.Fim()};
 }
 
 std::string_view TLeitor::Grupo() const {
@@ -571,10 +601,7 @@ std::string_view TLeitor::Grupo() const {
 }
 
 TLeitor::TTrecho TLeitor::Nivel(int n) const {
-  if (n == 0) {
-    const auto& documento = Arquivo.Documento();
-    return {documento, 0, documento->Texto().size()};
-  }
+  if (n == 0) return {Arquivo.Documento(), Arquivo.Inicio(), Arquivo.Fim()};
   const TTrecho& nivel = FNivel[static_cast<std::size_t>(n)];
   if (!nivel.documento) return {TArquivoLeitor().Documento(), 0, 0};
   return nivel;

@@ -76,12 +76,25 @@ class TDocumentoLeitor;
 // the text it searches unchanged and indexes its tags once, so the groups
 // it cuts out are positions in the text and not copies; groups cut from an
 // earlier text stay as they were when a new text is assigned.
+//
+// It may also be a part of a larger text (Trecho): the reader then reads
+// only those bytes, exactly as it would read a text made of them, but
+// searches them through the index of the whole, so that many parts of one
+// text cost a single index.
 class TArquivoLeitor {
  public:
   TArquivoLeitor() = default;
   explicit TArquivoLeitor(std::string texto);
   TArquivoLeitor& operator=(std::string texto);
 
+  // A text that is going to be searched all over: its tags are indexed now
+  // rather than once byte-by-byte searches have covered it twice.
+  static TArquivoLeitor Indexado(std::string texto);
+  // Bytes [inicio, fim) of this text (clamped to it) as a text of their own.
+  TArquivoLeitor Trecho(std::size_t inicio, std::size_t fim) const;
+
+  // The bytes of a part are copied out the first time they are asked for
+  // here; the reader itself never needs that copy.
   const std::string& Texto() const;
   operator const std::string&() const { return Texto(); }
   operator std::string_view() const { return Texto(); }
@@ -100,9 +113,17 @@ class TArquivoLeitor {
 
  private:
   friend class TLeitor;
+  static constexpr std::size_t TUDO = static_cast<std::size_t>(-1);
   // The text with its index; null for the empty text.
   std::shared_ptr<const TDocumentoLeitor> FDocumento;
+  // A part: bytes [FInicio, FFim) of the document; FFim is TUDO for all of it.
+  std::size_t FInicio = 0;
+  std::size_t FFim = TUDO;
+  mutable std::shared_ptr<const std::string> FCopia;  // a part's bytes, once asked for
   const std::shared_ptr<const TDocumentoLeitor>& Documento() const;
+  // Where the text lies in Documento()'s text.
+  std::size_t Inicio() const { return FInicio; }
+  std::size_t Fim() const;
 };
 
 // Where a walk over the groups of one name has got to (see

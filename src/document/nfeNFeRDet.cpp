@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "document/nfeConversaoNFe.h"
 #include "document/nfeNFeR.h"
@@ -50,28 +51,35 @@ class TListaItens {
  public:
   explicit TListaItens(std::string texto) : FTexto(std::move(texto)) {}
 
-  // The next item, removed from the list; empty when there is none left (no
-  // start tag, no end tag, or an end tag before the start tag).
-  std::string Proximo() {
+  // The next item, removed from the list and appended to `destino`; false
+  // when there is none left (no start tag, no end tag, or an end tag before
+  // the start tag).
+  bool Proximo(std::string& destino) {
     const std::size_t inicio = Procura(INICIO_DET);
     const std::size_t fim = Procura(FIM_DET);
-    if (inicio == npos || fim == npos || fim < inicio) return {};
+    if (inicio == npos || fim == npos || fim < inicio) return false;
     const std::size_t depois = fim + FIM_DET.size();  // end of the item in Cauda + Resto
     const std::string_view resto = Resto();
     const std::size_t n = FCauda.size();
 
-    std::string item;
     std::string mantido;  // what stays before the item: Cauda and the rest's blanks
     if (inicio >= n) {
-      item = resto.substr(inicio - n, depois - inicio);
-      mantido = FCauda + std::string(resto.substr(0, inicio - n));
+      destino.append(resto.substr(inicio - n, depois - inicio));
+      const std::string_view antes = resto.substr(0, inicio - n);
+      // Only the last CAUDA bytes of what stays can matter.
+      if (antes.size() >= CAUDA) {
+        mantido = antes.substr(antes.size() - CAUDA);
+      } else {
+        mantido = FCauda + std::string(antes);
+      }
     } else {
-      item = FCauda.substr(inicio) + std::string(resto.substr(0, depois - n));
+      destino.append(FCauda, inicio);
+      destino.append(resto.substr(0, depois - n));
       mantido = FCauda.substr(0, inicio);
     }
     FCauda = mantido.size() > CAUDA ? mantido.substr(mantido.size() - CAUDA) : mantido;
     FInicio += depois - n;
-    return item;
+    return true;
   }
 
  private:
@@ -103,11 +111,11 @@ class TListaItens {
 // item, cut at its first Q. It must be a plain integer ("'x' is not a valid
 // integer value" otherwise), so an attribute quoted with the other quote
 // character raises.
-int NumeroDoItem(const std::string& item, char Q) {
+int NumeroDoItem(std::string_view item, char Q) {
   const std::size_t posQ = item.find(Q);
   // Counts are in characters; only the text before the first Q is measured.
   const std::ptrdiff_t quantos =
-      posQ == std::string::npos ? 0 : static_cast<std::ptrdiff_t>(Utf8Length(std::string_view(item).substr(0, posQ))) + 1;
+      posQ == std::string::npos ? 0 : static_cast<std::ptrdiff_t>(Utf8Length(item.substr(0, posQ))) + 1;
   const std::size_t posNItem = item.find("nItem=");  // 0-based; the quote follows it
   std::string numero = Copy(item, static_cast<std::ptrdiff_t>(posNItem) + 1 + 7, quantos);
   const std::size_t fimNumero = numero.find(Q);
@@ -129,13 +137,23 @@ void TNFeR::LerDet() {
     ~TRestauraDocumento() { Leitor.Arquivo = std::move(Documento); }
   } restaura{Leitor, std::move(Leitor.Arquivo)};
 
+  // Each item is read as the text "Item " + the item, on its own. Those
+  // texts are laid end to end in one text, indexed once, and each item is
+  // read as its part of it.
   TListaItens lista(ListaDeItens(restaura.Documento));
+  std::string textos;
+  std::vector<std::size_t> inicios{0};  // item k is [inicios[k], inicios[k + 1])
+  for (textos += "Item "; lista.Proximo(textos); textos += "Item ") inicios.push_back(textos.size());
+  const TArquivoLeitor itens = TArquivoLeitor::Indexado(std::move(textos));
+  constexpr std::size_t PREFIXO = std::string_view("Item ").size();
+
   NFe.Det.Clear();
   const std::string aspas(1, Q);
-  for (std::string item = lista.Proximo(); !item.empty();) {
-    Leitor.Arquivo = "Item " + item;
+  for (std::size_t k = 0; k + 1 < inicios.size(); ++k) {
+    Leitor.Arquivo = itens.Trecho(inicios[k], inicios[k + 1]);
+    const std::string_view item = std::string_view(itens.Texto()).substr(
+        inicios[k] + PREFIXO, inicios[k + 1] - inicios[k] - PREFIXO);
     const int nItem = NumeroDoItem(item, Q);
-    item = lista.Proximo();
 
     // An nItem written with leading zeros ("01") does not match this start
     // tag: the item is then read with all its fields absent.
