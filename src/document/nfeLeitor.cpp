@@ -271,6 +271,34 @@ struct TDocumentoLeitor::TIndice {
   std::uint32_t mascara = 0;
   std::vector<std::uint32_t> posicoes;  // of each "<", by key and then ascending
   std::vector<char> terminadores;       // the byte after each name
+  // For each key, where in its positions its last search ended: a reading
+  // moves forward through the text, so the next search of the name mostly
+  // ends a few positions on. Any value is a valid place to start from.
+  std::unique_ptr<std::atomic<std::uint32_t>[]> dicas;
+
+  // The first of the key's positions at or after `de` (its count when none).
+  std::uint32_t LimiteInferior(const TChave& chave, std::size_t de) const {
+    const std::uint32_t* const p = posicoes.data() + chave.primeira;
+    const std::uint32_t n = chave.quantas;
+    std::atomic<std::uint32_t>& dica = dicas[static_cast<std::size_t>(&chave - chaves.data())];
+    std::uint32_t h = std::min(dica.load(std::memory_order_relaxed), n);
+    std::uint32_t r;
+    if (h == n || p[h] >= de) {
+      r = h == 0 || p[h - 1] < de ? h : static_cast<std::uint32_t>(std::lower_bound(p, p + h - 1, de) - p);
+    } else {
+      // p[h] < de: gallop forward, then search the last step.
+      std::uint32_t passo = 1, alto = h + 1;
+      while (alto < n && p[alto] < de) {
+        h = alto;
+        passo *= 2;
+        alto = h + passo;
+      }
+      alto = std::min(alto, n);
+      r = static_cast<std::uint32_t>(std::lower_bound(p + h + 1, p + alto, de) - p);
+    }
+    dica.store(r, std::memory_order_relaxed);
+    return r;
+  }
 
   const TChave* Procura(const TNomePacote& nome, std::uint32_t hash, const char* texto,
                         const char* bytes) const {
@@ -309,8 +337,9 @@ void TDocumentoLeitor::Indexar() const {
   lista.reserve(static_cast<std::size_t>(std::count(s, s + n, '<')));
   std::size_t p = 0;
   while (true) {
-    while (p < n && s[p] != '<') ++p;
-    if (p == n) break;
+    const void* menor = p < n ? std::memchr(s + p, '<', n - p) : nullptr;
+    if (!menor) break;
+    p = static_cast<std::size_t>(static_cast<const char*>(menor) - s);
     TNomePacote nome;
     const std::size_t q = LeNome(s, p + 1, n, nome);
     if (q == n) break;
@@ -345,6 +374,7 @@ void TDocumentoLeitor::Indexar() const {
     soma += k.quantas;
     k.quantas = 0;
   }
+  indice->dicas = std::make_unique<std::atomic<std::uint32_t>[]>(indice->chaves.size());
   indice->posicoes.resize(lista.size());
   indice->terminadores.resize(lista.size());
   for (const TMarca& m : lista) {
@@ -425,7 +455,7 @@ std::size_t TDocumentoLeitor::TNome::Primeira(char terminador, std::size_t de, s
   const std::uint32_t* const inicio = indice.posicoes.data() + FChave->primeira;
   const std::uint32_t* const fim = inicio + FChave->quantas;
   const char* const terminadores = indice.terminadores.data();
-  for (const std::uint32_t* p = std::lower_bound(inicio, fim, de); p != fim; ++p) {
+  for (const std::uint32_t* p = inicio + indice.LimiteInferior(*FChave, de); p != fim; ++p) {
     if (*p + FNome.size() + 2 > ate) return npos;
     if (terminadores[p - indice.posicoes.data()] != terminador) continue;
     // The key holds every case of the name: the exact search checks its bytes.
@@ -447,10 +477,8 @@ TArquivoLeitor& TArquivoLeitor::operator=(std::string texto) {
   return *this;
 }
 
-TArquivoLeitor TArquivoLeitor::Indexado(std::string texto) {
-  TArquivoLeitor arquivo(std::move(texto));
-  arquivo.FDocumento->IndexarJa();
-  return arquivo;
+void TArquivoLeitor::Indexar() const {
+  if (FDocumento) FDocumento->IndexarJa();
 }
 
 TArquivoLeitor TArquivoLeitor::Trecho(std::size_t inicio, std::size_t fim) const {

@@ -87,9 +87,9 @@ class TArquivoLeitor {
   explicit TArquivoLeitor(std::string texto);
   TArquivoLeitor& operator=(std::string texto);
 
-  // A text that is going to be searched all over: its tags are indexed now
-  // rather than once byte-by-byte searches have covered it twice.
-  static TArquivoLeitor Indexado(std::string texto);
+  // For a text that is going to be searched all over: its tags are indexed
+  // now rather than once byte-by-byte searches have covered it twice.
+  void Indexar() const;
   // Bytes [inicio, fim) of this text (clamped to it) as a text of their own.
   TArquivoLeitor Trecho(std::size_t inicio, std::size_t fim) const;
 
