@@ -224,6 +224,14 @@ class TDocumentoLeitor {
   class TNome {
    public:
     TNome(const TDocumentoLeitor& documento, std::string_view nome, bool ignorarCaixa);
+    // The name with the key an earlier lookup of it in the same indexed
+    // document found (null: absent).
+    TNome(const TDocumentoLeitor& documento, std::string_view nome, bool ignorarCaixa, const void* chave)
+        : FDocumento(documento), FNome(nome), FIgnorarCaixa(ignorarCaixa), FAusente(!chave),
+          FChave(static_cast<const TChave*>(chave)) {}
+    // Searched through the index: Chave() is then what the lookup found.
+    bool PeloIndice() const { return !FVarrer; }
+    const void* Chave() const { return FChave; }
     // Offset of the first "<" + nome + terminador in bytes [de, ate) of the
     // text, npos when there is none.
     std::size_t Primeira(char terminador, std::size_t de, std::size_t ate) const;
@@ -789,16 +797,49 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
   std::string barraN(tag.size() + 1, '/');
   std::transform(tag.begin(), tag.end(), barraN.begin() + 1, Maiuscula);
   const std::string_view N = std::string_view(barraN).substr(1);
-  // 1-based byte positions in G, 0 for "not found".
-  auto pos = [this](std::string_view nome) -> std::size_t {
-    if (!FGrupo.documento) return 0;
-    const auto p = TDocumentoLeitor::TNome(*FGrupo.documento, nome, true).Primeira('>', FGrupo.inicio, FGrupo.fim);
+  // 1-based byte position in G of a name looked up, 0 for "not found".
+  auto posicao = [this](const TDocumentoLeitor::TNome& nome) -> std::size_t {
+    const auto p = nome.Primeira('>', FGrupo.inicio, FGrupo.fim);
     return p == npos ? 0 : p - FGrupo.inicio + 1;
   };
+  auto pos = [&](std::string_view nome) -> std::size_t {
+    if (!FGrupo.documento) return 0;
+    return posicao(TDocumentoLeitor::TNome(*FGrupo.documento, nome, true));
+  };
+  // The keys of "/N" and "N" come from the last lookup of the same name in
+  // the same document when there was one.
+  TNomeGuardado* guardado = nullptr;
+  if (FGrupo.documento && tag.size() <= sizeof(TNomeGuardado::nome)) {
+    const auto endereco = reinterpret_cast<std::uintptr_t>(tag.data());
+    guardado = &FNomes[((endereco * 0x9E3779B97F4A7C15ULL) >> 56) % FNomes.size()];
+    if (guardado->origem != tag.data() || guardado->tamanho != tag.size() ||
+        guardado->documento != FGrupo.documento->Serie() ||
+        std::memcmp(guardado->nome, tag.data(), tag.size()) != 0) {
+      const TDocumentoLeitor::TNome nomeFim(*FGrupo.documento, barraN, true);
+      const TDocumentoLeitor::TNome nomeInicio(*FGrupo.documento, N, true);
+      if (nomeFim.PeloIndice() && nomeInicio.PeloIndice()) {
+        guardado->origem = tag.data();
+        guardado->tamanho = static_cast<std::uint32_t>(tag.size());
+        guardado->documento = FGrupo.documento->Serie();
+        std::memcpy(guardado->nome, tag.data(), tag.size());
+        guardado->chaves[0] = nomeFim.Chave();
+        guardado->chaves[1] = nomeInicio.Chave();
+      } else {
+        guardado->documento = 0;
+        guardado = nullptr;
+      }
+    }
+  }
   // Without the end tag the content is empty whatever else is found: most
   // fields asked for are absent, and cost this one search.
-  const std::size_t fim = pos(barraN);
-  const std::size_t inicio = fim == 0 ? 0 : pos(N);
+  std::size_t fim, inicio;
+  if (guardado) {
+    fim = posicao(TDocumentoLeitor::TNome(*FGrupo.documento, barraN, true, guardado->chaves[0]));
+    inicio = fim == 0 ? 0 : posicao(TDocumentoLeitor::TNome(*FGrupo.documento, N, true, guardado->chaves[1]));
+  } else {
+    fim = pos(barraN);
+    inicio = fim == 0 ? 0 : pos(N);
+  }
   const std::string_view tagParada = TrimView(TAGparada);
   const std::size_t inicioParada = fim == 0 || tagParada.empty() ? 0 : pos(UpperCaseAscii(tagParada));
 

@@ -250,6 +250,18 @@ class TLeitor {
   // A group found (one with a document) becomes level nivel and Grupo.
   std::string_view Guardar(int nivel, TTrecho grupo);
 
+  // A field name as rCampo last looked it up: where the caller's text lies
+  // (a name mostly comes from the same literal each time), a copy to check
+  // it by, and the index keys of its end and start tags in one document.
+  struct TNomeGuardado {
+    const char* origem = nullptr;
+    std::uint32_t tamanho = 0;
+    std::uint64_t documento = 0;  // the document's serial; 0 when unused
+    char nome[24] = {};
+    const void* chaves[2] = {};  // of "/NAME" and "NAME"; null when absent
+  };
+  std::array<TNomeGuardado, 128> FNomes{};
+
   TTrecho FGrupo;
   // Bumped whenever a level's text is replaced.
   std::array<unsigned long long, NIVEIS> FGeracao{};
