@@ -544,7 +544,12 @@ TValorCampo TValorCampo::DataHora(TDateTime valor) {
   return v;
 }
 
-std::string TValorCampo::AsString() const {
+std::string TValorCampo::AsString() && {
+  if (FTipo == TTipoValor::vtTexto) return std::move(FTexto);
+  return static_cast<const TValorCampo&>(*this).AsString();
+}
+
+std::string TValorCampo::AsString() const& {
   switch (FTipo) {
     case TTipoValor::vtTexto: return FTexto;
     case TTipoValor::vtInteiro: return std::to_string(static_cast<int>(FNumero));
@@ -810,8 +815,9 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
   // the same document when there was one.
   TNomeGuardado* guardado = nullptr;
   if (FGrupo.documento && tag.size() <= sizeof(TNomeGuardado::nome)) {
+    if (FNomes.empty()) FNomes.resize(512);
     const auto endereco = reinterpret_cast<std::uintptr_t>(tag.data());
-    guardado = &FNomes[((endereco * 0x9E3779B97F4A7C15ULL) >> 56) % FNomes.size()];
+    guardado = &FNomes[((endereco * 0x9E3779B97F4A7C15ULL) >> 55) % FNomes.size()];
     if (guardado->origem != tag.data() || guardado->tamanho != tag.size() ||
         guardado->documento != FGrupo.documento->Serie() ||
         std::memcmp(guardado->nome, tag.data(), tag.size()) != 0) {

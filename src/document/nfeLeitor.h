@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/nfeConversao.h"
 #include "util/VelTypes.h"
@@ -38,7 +39,9 @@ class TValorCampo {
   // Integer: its decimal text; real: up to 15 significant digits with "."
   // ("10.5", "1"); date-time: "DD/MM/YYYY hh:nn:ss" (the time left out at
   // midnight).
-  std::string AsString() const;
+  std::string AsString() const&;
+  // The same, the text moved out of a value about to go.
+  std::string AsString() &&;
   // Real and date-time: rounded, halves to even. Text: trimmed and read as a
   // number (a decimal is rounded); an empty or non-numeric text raises
   // EConvertError "Could not convert variant of type (String) into type (Integer)".
@@ -260,7 +263,7 @@ class TLeitor {
     char nome[24] = {};
     const void* chaves[2] = {};  // of "/NAME" and "NAME"; null when absent
   };
-  std::array<TNomeGuardado, 128> FNomes{};
+  std::vector<TNomeGuardado> FNomes;  // a table of 512, made at the first field read
 
   TTrecho FGrupo;
   // Bumped whenever a level's text is replaced.
