@@ -786,6 +786,8 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
   return Guardar(nivel, {i == npos ? nullptr : acima.documento, i, f});
 }
 
+void TLeitor::EsquecerNomes() { std::vector<TNomeGuardado>().swap(FNomes); }
+
 TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
   TValorCampo valor = LerCampo(Tipo, TAG, TAGparada);
   if (ObservadorDeLeitura.funcao) ObservadorDeLeitura.funcao(ObservadorDeLeitura.contexto, TAG, valor);
@@ -831,8 +833,7 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
         guardado->chaves[0] = nomeFim.Chave();
         guardado->chaves[1] = nomeInicio.Chave();
       } else {
-        guardado->documento = 0;
-        guardado = nullptr;
+        guardado = nullptr;  // no index yet, or a name searched in the text
       }
     }
   }

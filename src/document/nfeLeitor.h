@@ -220,6 +220,11 @@ class TLeitor {
   // a missing tag or a malformed number never raises (empty text or 0).
   TValorCampo rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada = {});
 
+  // rCampo keeps the names it looked up in a table of about 28 KB, made at
+  // the first field read; this frees it (a reader kept after its reading
+  // need not hold it).
+  void EsquecerNomes();
+
   // The CNPJ of Grupo, or its CPF when the CNPJ is empty.
   std::string rCampoCNPJCPF(std::string_view TAGparada = {});
 

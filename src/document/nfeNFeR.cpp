@@ -48,6 +48,11 @@ bool TNFeR::Achou(int nivel, std::string_view tag) { return !Leitor.rExtraiVista
 // ---------------------------------------------------------------- the document
 
 bool TNFeR::LerXml() {
+  // The reader stays with the note: the names it kept go when the reading ends.
+  struct TEsquece {
+    TLeitor& Leitor;
+    ~TEsquece() { Leitor.EsquecerNomes(); }
+  } esquece{Leitor};
   // A note with items is searched all over (each item is read through the
   // index of the text holding it): its index is built now, before the groups
   // ahead of the items are searched for.
