@@ -3,6 +3,7 @@
 // Each item's text is cut out of the document first and the tag reader then
 // works on that text alone, so that the same tags in different items cannot
 // be confused.
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,12 +31,23 @@ std::string_view ListaDeItens(std::string_view documento) {
   return documento.substr(inicio, total - inicio);
 }
 
+// Where the first CR LF pair of a text starts; npos when there is none.
+std::size_t PrimeiraQuebra(std::string_view texto, std::size_t de = 0) {
+  for (;;) {
+    const void* cr = de < texto.size() ? std::memchr(texto.data() + de, '\r', texto.size() - de) : nullptr;
+    if (!cr) return std::string_view::npos;
+    const std::size_t p = static_cast<std::size_t>(static_cast<const char*>(cr) - texto.data());
+    if (p + 1 < texto.size() && texto[p + 1] == '\n') return p;
+    de = p + 1;
+  }
+}
+
 // The list with every CR LF pair removed.
 std::string SemQuebras(std::string_view lista) {
   std::string resultado;
   resultado.reserve(lista.size());
   std::size_t i = 0;
-  for (std::size_t j = FindText(lista, "\r\n"); j != std::string_view::npos; j = FindText(lista, "\r\n", i)) {
+  for (std::size_t j = PrimeiraQuebra(lista); j != std::string_view::npos; j = PrimeiraQuebra(lista, i)) {
     resultado.append(lista.substr(i, j - i));
     i = j + 2;
   }
@@ -161,7 +173,7 @@ void TNFeR::LerDet() {
   // read as its part of that text.
   const TArquivoLeitor& documento = restaura.Documento;
   const std::string_view lista = ListaDeItens(documento);
-  const bool comQuebras = FindText(lista, "\r\n") != std::string_view::npos;
+  const bool comQuebras = PrimeiraQuebra(lista) != std::string_view::npos;
   const std::string listaSemQuebras = comQuebras ? SemQuebras(lista) : std::string();
   TListaItens itens(comQuebras ? std::string_view(listaSemQuebras) : lista);
   std::vector<TListaItens::TItem> partes;

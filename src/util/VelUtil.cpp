@@ -468,13 +468,13 @@ std::string FastStringReplace(std::string_view S, std::string_view OldPattern,
   std::string out;
   out.reserve(S.size());
   std::size_t last = 0;
-  std::size_t pos = hay.find(needle);
+  std::size_t pos = FindText(hay, needle);
   while (pos != std::string_view::npos) {
     out.append(S.substr(last, pos - last));
     out.append(NewPattern);
     last = pos + needle.size();
     if (!ReplaceAll) break;
-    pos = hay.find(needle, last);
+    pos = FindText(hay, needle, last);
   }
   out.append(S.substr(last));
   return out;
