@@ -80,9 +80,9 @@ class TDocumentoLeitor;
 // it cuts out are positions in the text and not copies; groups cut from an
 // earlier text stay as they were when a new text is assigned.
 //
-// It may also be a part of a larger text (Trecho): the reader then reads
+// It may also be a slice of a larger text (Trecho): the reader then reads
 // only those bytes, exactly as it would read a text made of them, but
-// searches them through the index of the whole, so that many parts of one
+// searches them through the index of the whole, so that many slices of one
 // text cost a single index.
 class TArquivoLeitor {
  public:
@@ -96,7 +96,7 @@ class TArquivoLeitor {
   // Bytes [inicio, fim) of this text (clamped to it) as a text of their own.
   TArquivoLeitor Trecho(std::size_t inicio, std::size_t fim) const;
 
-  // The bytes of a part are copied out the first time they are asked for
+  // The bytes of a slice are copied out the first time they are asked for
   // here; the reader itself never needs that copy.
   const std::string& Texto() const;
   operator const std::string&() const { return Texto(); }
@@ -119,10 +119,10 @@ class TArquivoLeitor {
   static constexpr std::size_t TUDO = static_cast<std::size_t>(-1);
   // The text with its index; null for the empty text.
   std::shared_ptr<const TDocumentoLeitor> FDocumento;
-  // A part: bytes [FInicio, FFim) of the document; FFim is TUDO for all of it.
+  // A slice: bytes [FInicio, FFim) of the document; FFim is TUDO for all of it.
   std::size_t FInicio = 0;
   std::size_t FFim = TUDO;
-  mutable std::shared_ptr<const std::string> FCopia;  // a part's bytes, once asked for
+  mutable std::shared_ptr<const std::string> FCopia;  // a slice's bytes, once asked for
   const std::shared_ptr<const TDocumentoLeitor>& Documento() const;
   // Where the text lies in Documento()'s text.
   std::size_t Inicio() const { return FInicio; }

@@ -167,10 +167,10 @@ void TNFeR::LerDet() {
   // Each item is read as the text "Item " + the item, on its own; the
   // reading of an item never looks before its det start tag, so the item's
   // bytes alone read the same. When the list needs no line breaks removed
-  // and every item is a run of its bytes, each item is read as its part of
+  // and every item is a run of its bytes, each item is read as its slice of
   // the document, through the document's index. Otherwise the texts of all
   // items are laid end to end in one text, indexed once, and each item is
-  // read as its part of that text.
+  // read as its slice of that text.
   const TArquivoLeitor& documento = restaura.Documento;
   const std::string_view lista = ListaDeItens(documento);
   const bool comQuebras = PrimeiraQuebra(lista) != std::string_view::npos;

@@ -186,10 +186,10 @@ TEST(TLeitorBusca, WalksGiveTheGroupsOfEachItemNumber) {
   }
 }
 
-// A part of a text (as each item of a note is read) reads as a text made of
+// A slice of a text (as each item of a note is read) reads as a text made of
 // its bytes alone: nothing before or after it is found, whatever the index of
 // the whole holds there.
-TEST(TLeitorBusca, APartOfATextReadsAsItsBytesAlone) {
+TEST(TLeitorBusca, ASliceOfATextReadsAsItsBytesAlone) {
   const std::string nota = Fixture("nfeproc-v400.xml");
   ASSERT_FALSE(nota.empty());
   for (std::uint64_t semente = 0; semente < 60; ++semente) {
@@ -197,7 +197,7 @@ TEST(TLeitorBusca, APartOfATextReadsAsItsBytesAlone) {
     SCOPED_TRACE("variant " + std::to_string(semente));
     TArquivoLeitor todo(texto);
     todo.Indexar();
-    // Parts that cut tags in two at either end, down to the empty part.
+    // Slices that cut tags in two at either end, down to the empty one.
     std::uint64_t x = semente * 0x9E3779B97F4A7C15ULL + 1;
     for (int corte = 0; corte < 8; ++corte) {
       x ^= x << 13, x ^= x >> 7, x ^= x << 17;
@@ -215,7 +215,7 @@ TEST(TLeitorBusca, APartOfATextReadsAsItsBytesAlone) {
           ASSERT_EQ(leitor.rCampo(tcEsp, tag, parada).AsString(), direto.Campo(tag, parada))
               << de << ' ' << ate << ' ' << p.inicio << ' ' << tag;
       }
-      // The part as the group: as a copy of its bytes reads.
+      // The slice as the group: as a copy of its bytes reads.
       TLeitor copia;
       copia.Arquivo = direto.arquivo;
       copia.SetGrupo(copia.Arquivo);
