@@ -211,6 +211,10 @@ class TDocumentoLeitor {
   explicit TDocumentoLeitor(std::string texto) : FTexto(std::move(texto)), FSerie(++Contador) {}
 
   const std::string& Texto() const { return FTexto; }
+  // Builds the index now (when the text is not too long for one).
+  void IndexarJa() const {
+    if (FTexto.size() < std::numeric_limits<std::uint32_t>::max()) std::call_once(FIndexar, [this] { Indexar(); });
+  }
   // Tells documents apart for as long as the program runs.
   std::uint64_t Serie() const { return FSerie; }
 
@@ -220,6 +224,14 @@ class TDocumentoLeitor {
   class TNome {
    public:
     TNome(const TDocumentoLeitor& documento, std::string_view nome, bool ignorarCaixa);
+    // The name with the key an earlier lookup of it in the same indexed
+    // document found (null: absent).
+    TNome(const TDocumentoLeitor& documento, std::string_view nome, bool ignorarCaixa, const void* chave)
+        : FDocumento(documento), FNome(nome), FIgnorarCaixa(ignorarCaixa), FAusente(!chave),
+          FChave(static_cast<const TChave*>(chave)) {}
+    // Searched through the index: Chave() is then what the lookup found.
+    bool PeloIndice() const { return !FVarrer; }
+    const void* Chave() const { return FChave; }
     // Offset of the first "<" + nome + terminador in bytes [de, ate) of the
     // text, npos when there is none.
     std::size_t Primeira(char terminador, std::size_t de, std::size_t ate) const;
@@ -267,6 +279,34 @@ struct TDocumentoLeitor::TIndice {
   std::uint32_t mascara = 0;
   std::vector<std::uint32_t> posicoes;  // of each "<", by key and then ascending
   std::vector<char> terminadores;       // the byte after each name
+  // For each key, where in its positions its last search ended: a reading
+  // moves forward through the text, so the next search of the name mostly
+  // ends a few positions on. Any value is a valid place to start from.
+  std::unique_ptr<std::atomic<std::uint32_t>[]> dicas;
+
+  // The first of the key's positions at or after `de` (its count when none).
+  std::uint32_t LimiteInferior(const TChave& chave, std::size_t de) const {
+    const std::uint32_t* const p = posicoes.data() + chave.primeira;
+    const std::uint32_t n = chave.quantas;
+    std::atomic<std::uint32_t>& dica = dicas[static_cast<std::size_t>(&chave - chaves.data())];
+    std::uint32_t h = std::min(dica.load(std::memory_order_relaxed), n);
+    std::uint32_t r;
+    if (h == n || p[h] >= de) {
+      r = h == 0 || p[h - 1] < de ? h : static_cast<std::uint32_t>(std::lower_bound(p, p + h - 1, de) - p);
+    } else {
+      // p[h] < de: gallop forward, then search the last step.
+      std::uint32_t passo = 1, alto = h + 1;
+      while (alto < n && p[alto] < de) {
+        h = alto;
+        passo *= 2;
+        alto = h + passo;
+      }
+      alto = std::min(alto, n);
+      r = static_cast<std::uint32_t>(std::lower_bound(p + h + 1, p + alto, de) - p);
+    }
+    dica.store(r, std::memory_order_relaxed);
+    return r;
+  }
 
   const TChave* Procura(const TNomePacote& nome, std::uint32_t hash, const char* texto,
                         const char* bytes) const {
@@ -305,8 +345,9 @@ void TDocumentoLeitor::Indexar() const {
   lista.reserve(static_cast<std::size_t>(std::count(s, s + n, '<')));
   std::size_t p = 0;
   while (true) {
-    while (p < n && s[p] != '<') ++p;
-    if (p == n) break;
+    const void* menor = p < n ? std::memchr(s + p, '<', n - p) : nullptr;
+    if (!menor) break;
+    p = static_cast<std::size_t>(static_cast<const char*>(menor) - s);
     TNomePacote nome;
     const std::size_t q = LeNome(s, p + 1, n, nome);
     if (q == n) break;
@@ -341,6 +382,7 @@ void TDocumentoLeitor::Indexar() const {
     soma += k.quantas;
     k.quantas = 0;
   }
+  indice->dicas = std::make_unique<std::atomic<std::uint32_t>[]>(indice->chaves.size());
   indice->posicoes.resize(lista.size());
   indice->terminadores.resize(lista.size());
   for (const TMarca& m : lista) {
@@ -421,7 +463,7 @@ std::size_t TDocumentoLeitor::TNome::Primeira(char terminador, std::size_t de, s
   const std::uint32_t* const inicio = indice.posicoes.data() + FChave->primeira;
   const std::uint32_t* const fim = inicio + FChave->quantas;
   const char* const terminadores = indice.terminadores.data();
-  for (const std::uint32_t* p = std::lower_bound(inicio, fim, de); p != fim; ++p) {
+  for (const std::uint32_t* p = inicio + indice.LimiteInferior(*FChave, de); p != fim; ++p) {
     if (*p + FNome.size() + 2 > ate) return npos;
     if (terminadores[p - indice.posicoes.data()] != terminador) continue;
     // The key holds every case of the name: the exact search checks its bytes.
@@ -437,7 +479,22 @@ TArquivoLeitor::TArquivoLeitor(std::string texto)
 
 TArquivoLeitor& TArquivoLeitor::operator=(std::string texto) {
   FDocumento = std::make_shared<const TDocumentoLeitor>(std::move(texto));
+  FInicio = 0;
+  FFim = TUDO;
+  FCopia.reset();
   return *this;
+}
+
+void TArquivoLeitor::Indexar() const {
+  if (FDocumento) FDocumento->IndexarJa();
+}
+
+TArquivoLeitor TArquivoLeitor::Trecho(std::size_t inicio, std::size_t fim) const {
+  TArquivoLeitor parte;
+  parte.FDocumento = FDocumento;
+  parte.FInicio = std::min(Inicio() + inicio, Fim());
+  parte.FFim = std::clamp(Inicio() + fim, parte.FInicio, Fim());
+  return parte;
 }
 
 const std::shared_ptr<const TDocumentoLeitor>& TArquivoLeitor::Documento() const {
@@ -446,7 +503,17 @@ const std::shared_ptr<const TDocumentoLeitor>& TArquivoLeitor::Documento() const
   return FDocumento ? FDocumento : vazio;
 }
 
-const std::string& TArquivoLeitor::Texto() const { return Documento()->Texto(); }
+std::size_t TArquivoLeitor::Fim() const {
+  const std::size_t tamanho = Documento()->Texto().size();
+  return FFim == TUDO ? tamanho : std::min(FFim, tamanho);
+}
+
+const std::string& TArquivoLeitor::Texto() const {
+  const std::string& todo = Documento()->Texto();
+  if (FFim == TUDO) return todo;
+  if (!FCopia) FCopia = std::make_shared<const std::string>(todo.substr(FInicio, Fim() - FInicio));
+  return *FCopia;
+}
 
 // ---------------------------------------------------------------- TValorCampo
 
@@ -477,7 +544,12 @@ TValorCampo TValorCampo::DataHora(TDateTime valor) {
   return v;
 }
 
-std::string TValorCampo::AsString() const {
+std::string TValorCampo::AsString() && {
+  if (FTipo == TTipoValor::vtTexto) return std::move(FTexto);
+  return static_cast<const TValorCampo&>(*this).AsString();
+}
+
+std::string TValorCampo::AsString() const& {
   switch (FTipo) {
     case TTipoValor::vtTexto: return FTexto;
     case TTipoValor::vtInteiro: return std::to_string(static_cast<int>(FNumero));
@@ -561,8 +633,7 @@ void TLeitor::SetGrupo(std::string valor) {
 }
 
 void TLeitor::SetGrupo(const TArquivoLeitor& arquivo) {
-  const auto& documento = arquivo.Documento();
-  FGrupo = {documento, 0, documento->Texto().size()};
+  FGrupo = {arquivo.Documento(), arquivo.Inicio(), arquivo.Fim()};
 }
 
 std::string_view TLeitor::Grupo() const {
@@ -571,10 +642,7 @@ std::string_view TLeitor::Grupo() const {
 }
 
 TLeitor::TTrecho TLeitor::Nivel(int n) const {
-  if (n == 0) {
-    const auto& documento = Arquivo.Documento();
-    return {documento, 0, documento->Texto().size()};
-  }
+  if (n == 0) return {Arquivo.Documento(), Arquivo.Inicio(), Arquivo.Fim()};
   const TTrecho& nivel = FNivel[static_cast<std::size_t>(n)];
   if (!nivel.documento) return {TArquivoLeitor().Documento(), 0, 0};
   return nivel;
@@ -718,6 +786,8 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
   return Guardar(nivel, {i == npos ? nullptr : acima.documento, i, f});
 }
 
+void TLeitor::EsquecerNomes() { std::vector<TNomeGuardado>().swap(FNomes); }
+
 TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
   TValorCampo valor = LerCampo(Tipo, TAG, TAGparada);
   if (ObservadorDeLeitura.funcao) ObservadorDeLeitura.funcao(ObservadorDeLeitura.contexto, TAG, valor);
@@ -734,16 +804,49 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
   std::string barraN(tag.size() + 1, '/');
   std::transform(tag.begin(), tag.end(), barraN.begin() + 1, Maiuscula);
   const std::string_view N = std::string_view(barraN).substr(1);
-  // 1-based byte positions in G, 0 for "not found".
-  auto pos = [this](std::string_view nome) -> std::size_t {
-    if (!FGrupo.documento) return 0;
-    const auto p = TDocumentoLeitor::TNome(*FGrupo.documento, nome, true).Primeira('>', FGrupo.inicio, FGrupo.fim);
+  // 1-based byte position in G of a name looked up, 0 for "not found".
+  auto posicao = [this](const TDocumentoLeitor::TNome& nome) -> std::size_t {
+    const auto p = nome.Primeira('>', FGrupo.inicio, FGrupo.fim);
     return p == npos ? 0 : p - FGrupo.inicio + 1;
   };
+  auto pos = [&](std::string_view nome) -> std::size_t {
+    if (!FGrupo.documento) return 0;
+    return posicao(TDocumentoLeitor::TNome(*FGrupo.documento, nome, true));
+  };
+  // The keys of "/N" and "N" come from the last lookup of the same name in
+  // the same document when there was one.
+  TNomeGuardado* guardado = nullptr;
+  if (FGrupo.documento && tag.size() <= sizeof(TNomeGuardado::nome)) {
+    if (FNomes.empty()) FNomes.resize(512);
+    const auto endereco = reinterpret_cast<std::uintptr_t>(tag.data());
+    guardado = &FNomes[((endereco * 0x9E3779B97F4A7C15ULL) >> 55) % FNomes.size()];
+    if (guardado->origem != tag.data() || guardado->tamanho != tag.size() ||
+        guardado->documento != FGrupo.documento->Serie() ||
+        std::memcmp(guardado->nome, tag.data(), tag.size()) != 0) {
+      const TDocumentoLeitor::TNome nomeFim(*FGrupo.documento, barraN, true);
+      const TDocumentoLeitor::TNome nomeInicio(*FGrupo.documento, N, true);
+      if (nomeFim.PeloIndice() && nomeInicio.PeloIndice()) {
+        guardado->origem = tag.data();
+        guardado->tamanho = static_cast<std::uint32_t>(tag.size());
+        guardado->documento = FGrupo.documento->Serie();
+        std::memcpy(guardado->nome, tag.data(), tag.size());
+        guardado->chaves[0] = nomeFim.Chave();
+        guardado->chaves[1] = nomeInicio.Chave();
+      } else {
+        guardado = nullptr;  // no index yet, or a name searched in the text
+      }
+    }
+  }
   // Without the end tag the content is empty whatever else is found: most
   // fields asked for are absent, and cost this one search.
-  const std::size_t fim = pos(barraN);
-  const std::size_t inicio = fim == 0 ? 0 : pos(N);
+  std::size_t fim, inicio;
+  if (guardado) {
+    fim = posicao(TDocumentoLeitor::TNome(*FGrupo.documento, barraN, true, guardado->chaves[0]));
+    inicio = fim == 0 ? 0 : posicao(TDocumentoLeitor::TNome(*FGrupo.documento, N, true, guardado->chaves[1]));
+  } else {
+    fim = pos(barraN);
+    inicio = fim == 0 ? 0 : pos(N);
+  }
   const std::string_view tagParada = TrimView(TAGparada);
   const std::size_t inicioParada = fim == 0 || tagParada.empty() ? 0 : pos(UpperCaseAscii(tagParada));
 

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/nfeConversao.h"
 #include "util/VelTypes.h"
@@ -38,7 +39,9 @@ class TValorCampo {
   // Integer: its decimal text; real: up to 15 significant digits with "."
   // ("10.5", "1"); date-time: "DD/MM/YYYY hh:nn:ss" (the time left out at
   // midnight).
-  std::string AsString() const;
+  std::string AsString() const&;
+  // The same, the text moved out of a value about to go.
+  std::string AsString() &&;
   // Real and date-time: rounded, halves to even. Text: trimmed and read as a
   // number (a decimal is rounded); an empty or non-numeric text raises
   // EConvertError "Could not convert variant of type (String) into type (Integer)".
@@ -76,12 +79,25 @@ class TDocumentoLeitor;
 // the text it searches unchanged and indexes its tags once, so the groups
 // it cuts out are positions in the text and not copies; groups cut from an
 // earlier text stay as they were when a new text is assigned.
+//
+// It may also be a slice of a larger text (Trecho): the reader then reads
+// only those bytes, exactly as it would read a text made of them, but
+// searches them through the index of the whole, so that many slices of one
+// text cost a single index.
 class TArquivoLeitor {
  public:
   TArquivoLeitor() = default;
   explicit TArquivoLeitor(std::string texto);
   TArquivoLeitor& operator=(std::string texto);
 
+  // For a text that is going to be searched all over: its tags are indexed
+  // now rather than once byte-by-byte searches have covered it twice.
+  void Indexar() const;
+  // Bytes [inicio, fim) of this text (clamped to it) as a text of their own.
+  TArquivoLeitor Trecho(std::size_t inicio, std::size_t fim) const;
+
+  // The bytes of a slice are copied out the first time they are asked for
+  // here; the reader itself never needs that copy.
   const std::string& Texto() const;
   operator const std::string&() const { return Texto(); }
   operator std::string_view() const { return Texto(); }
@@ -100,9 +116,17 @@ class TArquivoLeitor {
 
  private:
   friend class TLeitor;
+  static constexpr std::size_t TUDO = static_cast<std::size_t>(-1);
   // The text with its index; null for the empty text.
   std::shared_ptr<const TDocumentoLeitor> FDocumento;
+  // A slice: bytes [FInicio, FFim) of the document; FFim is TUDO for all of it.
+  std::size_t FInicio = 0;
+  std::size_t FFim = TUDO;
+  mutable std::shared_ptr<const std::string> FCopia;  // a slice's bytes, once asked for
   const std::shared_ptr<const TDocumentoLeitor>& Documento() const;
+  // Where the text lies in Documento()'s text.
+  std::size_t Inicio() const { return FInicio; }
+  std::size_t Fim() const;
 };
 
 // Where a walk over the groups of one name has got to (see
@@ -196,6 +220,11 @@ class TLeitor {
   // a missing tag or a malformed number never raises (empty text or 0).
   TValorCampo rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada = {});
 
+  // rCampo keeps the names it looked up in a table of about 28 KB, made at
+  // the first field read; this frees it (a reader kept after its reading
+  // need not hold it).
+  void EsquecerNomes();
+
   // The CNPJ of Grupo, or its CPF when the CNPJ is empty.
   std::string rCampoCNPJCPF(std::string_view TAGparada = {});
 
@@ -228,6 +257,18 @@ class TLeitor {
 
   // A group found (one with a document) becomes level nivel and Grupo.
   std::string_view Guardar(int nivel, TTrecho grupo);
+
+  // A field name as rCampo last looked it up: where the caller's text lies
+  // (a name mostly comes from the same literal each time), a copy to check
+  // it by, and the index keys of its end and start tags in one document.
+  struct TNomeGuardado {
+    const char* origem = nullptr;
+    std::uint32_t tamanho = 0;
+    std::uint64_t documento = 0;  // the document's serial; 0 when unused
+    char nome[24] = {};
+    const void* chaves[2] = {};  // of "/NAME" and "NAME"; null when absent
+  };
+  std::vector<TNomeGuardado> FNomes;  // a table of 512, made at the first field read
 
   TTrecho FGrupo;
   // Bumped whenever a level's text is replaced.

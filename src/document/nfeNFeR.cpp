@@ -48,6 +48,15 @@ bool TNFeR::Achou(int nivel, std::string_view tag) { return !Leitor.rExtraiVista
 // ---------------------------------------------------------------- the document
 
 bool TNFeR::LerXml() {
+  // The reader stays with the note: the names it kept go when the reading ends.
+  struct TEsquece {
+    TLeitor& Leitor;
+    ~TEsquece() { Leitor.EsquecerNomes(); }
+  } esquece{Leitor};
+  // A note with items is searched all over (each item is read through the
+  // index of the text holding it): its index is built now, before the groups
+  // ahead of the items are searched for.
+  if (FindText(Leitor.Arquivo, "<det nItem=") != std::string::npos) Leitor.Arquivo.Indexar();
   Leitor.SetGrupo(Leitor.Arquivo);  // the attributes are searched in the whole text
   Q = Leitor.Arquivo.find("versao=\"") != std::string::npos ? '"' : '\'';
 

@@ -3,9 +3,11 @@
 // Each item's text is cut out of the document first and the tag reader then
 // works on that text alone, so that the same tags in different items cannot
 // be confused.
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "document/nfeConversaoNFe.h"
 #include "document/nfeNFeR.h"
@@ -19,18 +21,33 @@ namespace {
 constexpr std::string_view INICIO_DET = "<det nItem=";
 constexpr std::string_view FIM_DET = "</det>";
 
-// The text from the first "<det nItem=" up to (not including) the first
-// "<total", with every CR LF pair removed. Empty when either is missing or
+// Where the item list lies in the document: from the first "<det nItem="
+// up to (not including) the first "<total". Empty when either is missing or
 // "<total" comes first: such a document has no items.
-std::string ListaDeItens(std::string_view documento) {
-  const std::size_t inicio = documento.find(INICIO_DET);
-  const std::size_t total = documento.find("<total");
+std::string_view ListaDeItens(std::string_view documento) {
+  const std::size_t inicio = FindText(documento, INICIO_DET);
+  const std::size_t total = FindText(documento, "<total");
   if (inicio == std::string_view::npos || total == std::string_view::npos || total < inicio) return {};
-  const std::string_view lista = documento.substr(inicio, total - inicio);
+  return documento.substr(inicio, total - inicio);
+}
+
+// Where the first CR LF pair of a text starts; npos when there is none.
+std::size_t PrimeiraQuebra(std::string_view texto, std::size_t de = 0) {
+  for (;;) {
+    const void* cr = de < texto.size() ? std::memchr(texto.data() + de, '\r', texto.size() - de) : nullptr;
+    if (!cr) return std::string_view::npos;
+    const std::size_t p = static_cast<std::size_t>(static_cast<const char*>(cr) - texto.data());
+    if (p + 1 < texto.size() && texto[p + 1] == '\n') return p;
+    de = p + 1;
+  }
+}
+
+// The list with every CR LF pair removed.
+std::string SemQuebras(std::string_view lista) {
   std::string resultado;
   resultado.reserve(lista.size());
   std::size_t i = 0;
-  for (std::size_t j = lista.find("\r\n"); j != std::string_view::npos; j = lista.find("\r\n", i)) {
+  for (std::size_t j = PrimeiraQuebra(lista); j != std::string_view::npos; j = PrimeiraQuebra(lista, i)) {
     resultado.append(lista.substr(i, j - i));
     i = j + 2;
   }
@@ -48,30 +65,48 @@ std::string ListaDeItens(std::string_view documento) {
 // item they could still complete one.
 class TListaItens {
  public:
-  explicit TListaItens(std::string texto) : FTexto(std::move(texto)) {}
+  // The text must outlive the list.
+  explicit TListaItens(std::string_view texto) : FTexto(texto) {}
 
-  // The next item, removed from the list; empty when there is none left (no
+  // An item: Cauda + Resto, the end of the text kept before removed items
+  // (nearly always empty) and the bytes of the list that follow it.
+  struct TItem {
+    std::string cauda;
+    std::string_view resto;
+    std::size_t onde = 0;  // offset of resto in the list text
+  };
+
+  // The next item, removed from the list; false when there is none left (no
   // start tag, no end tag, or an end tag before the start tag).
-  std::string Proximo() {
+  bool Proximo(TItem& item) {
     const std::size_t inicio = Procura(INICIO_DET);
     const std::size_t fim = Procura(FIM_DET);
-    if (inicio == npos || fim == npos || fim < inicio) return {};
+    if (inicio == npos || fim == npos || fim < inicio) return false;
     const std::size_t depois = fim + FIM_DET.size();  // end of the item in Cauda + Resto
     const std::string_view resto = Resto();
     const std::size_t n = FCauda.size();
 
-    std::string item;
     std::string mantido;  // what stays before the item: Cauda and the rest's blanks
     if (inicio >= n) {
-      item = resto.substr(inicio - n, depois - inicio);
-      mantido = FCauda + std::string(resto.substr(0, inicio - n));
+      item.cauda.clear();
+      item.resto = resto.substr(inicio - n, depois - inicio);
+      item.onde = FInicio + inicio - n;
+      const std::string_view antes = resto.substr(0, inicio - n);
+      // Only the last CAUDA bytes of what stays can matter.
+      if (antes.size() >= CAUDA) {
+        mantido = antes.substr(antes.size() - CAUDA);
+      } else {
+        mantido = FCauda + std::string(antes);
+      }
     } else {
-      item = FCauda.substr(inicio) + std::string(resto.substr(0, depois - n));
+      item.cauda = FCauda.substr(inicio);
+      item.resto = resto.substr(0, depois - n);
+      item.onde = FInicio;
       mantido = FCauda.substr(0, inicio);
     }
     FCauda = mantido.size() > CAUDA ? mantido.substr(mantido.size() - CAUDA) : mantido;
     FInicio += depois - n;
-    return item;
+    return true;
   }
 
  private:
@@ -79,7 +114,7 @@ class TListaItens {
   // Longest tag searched, minus one.
   static constexpr std::size_t CAUDA = INICIO_DET.size() - 1;
 
-  std::string_view Resto() const { return std::string_view(FTexto).substr(FInicio); }
+  std::string_view Resto() const { return FTexto.substr(FInicio); }
 
   // First position of `tag` in Cauda + Resto (an offset in that joined text).
   std::size_t Procura(std::string_view tag) const {
@@ -89,11 +124,11 @@ class TListaItens {
       const std::size_t p = juncao.find(tag);
       if (p != npos) return p;  // starts in the tail
     }
-    const std::size_t p = resto.find(tag);
+    const std::size_t p = FindText(resto, tag);
     return p == npos ? npos : FCauda.size() + p;
   }
 
-  std::string FTexto;
+  std::string_view FTexto;
   std::size_t FInicio = 0;
   std::string FCauda;
 };
@@ -103,11 +138,11 @@ class TListaItens {
 // item, cut at its first Q. It must be a plain integer ("'x' is not a valid
 // integer value" otherwise), so an attribute quoted with the other quote
 // character raises.
-int NumeroDoItem(const std::string& item, char Q) {
+int NumeroDoItem(std::string_view item, char Q) {
   const std::size_t posQ = item.find(Q);
   // Counts are in characters; only the text before the first Q is measured.
   const std::ptrdiff_t quantos =
-      posQ == std::string::npos ? 0 : static_cast<std::ptrdiff_t>(Utf8Length(std::string_view(item).substr(0, posQ))) + 1;
+      posQ == std::string::npos ? 0 : static_cast<std::ptrdiff_t>(Utf8Length(item.substr(0, posQ))) + 1;
   const std::size_t posNItem = item.find("nItem=");  // 0-based; the quote follows it
   std::string numero = Copy(item, static_cast<std::ptrdiff_t>(posNItem) + 1 + 7, quantos);
   const std::size_t fimNumero = numero.find(Q);
@@ -129,13 +164,56 @@ void TNFeR::LerDet() {
     ~TRestauraDocumento() { Leitor.Arquivo = std::move(Documento); }
   } restaura{Leitor, std::move(Leitor.Arquivo)};
 
-  TListaItens lista(ListaDeItens(restaura.Documento));
+  // Each item is read as the text "Item " + the item, on its own; the
+  // reading of an item never looks before its det start tag, so the item's
+  // bytes alone read the same. When the list needs no line breaks removed
+  // and every item is a run of its bytes, each item is read as its slice of
+  // the document, through the document's index. Otherwise the texts of all
+  // items are laid end to end in one text, indexed once, and each item is
+  // read as its slice of that text.
+  const TArquivoLeitor& documento = restaura.Documento;
+  const std::string_view lista = ListaDeItens(documento);
+  const bool comQuebras = PrimeiraQuebra(lista) != std::string_view::npos;
+  const std::string listaSemQuebras = comQuebras ? SemQuebras(lista) : std::string();
+  TListaItens itens(comQuebras ? std::string_view(listaSemQuebras) : lista);
+  std::vector<TListaItens::TItem> partes;
+  bool noDocumento = !comQuebras;
+  for (TListaItens::TItem parte; itens.Proximo(parte);) {
+    noDocumento = noDocumento && parte.cauda.empty();
+    partes.push_back(std::move(parte));
+  }
+  // Item k is bytes [trechos[k].first, trechos[k].second) of texto, its own
+  // text starting `prefixo` bytes in.
+  std::vector<std::pair<std::size_t, std::size_t>> trechos;
+  trechos.reserve(partes.size());
+  TArquivoLeitor texto;
+  std::size_t prefixo = 0;
+  if (noDocumento) {
+    const std::size_t base = static_cast<std::size_t>(lista.data() - std::string_view(documento).data());
+    for (const auto& parte : partes)
+      trechos.emplace_back(base + parte.onde, base + parte.onde + parte.resto.size());
+    texto = documento;
+  } else {
+    constexpr std::string_view PREFIXO = "Item ";
+    std::string textos;
+    for (const auto& parte : partes) {
+      const std::size_t inicio = textos.size();
+      textos += PREFIXO;
+      textos += parte.cauda;
+      textos += parte.resto;
+      trechos.emplace_back(inicio, textos.size());
+    }
+    texto = std::move(textos);
+    prefixo = PREFIXO.size();
+  }
+  if (!partes.empty()) texto.Indexar();
+
   NFe.Det.Clear();
   const std::string aspas(1, Q);
-  for (std::string item = lista.Proximo(); !item.empty();) {
-    Leitor.Arquivo = "Item " + item;
+  for (const auto& [de, ate] : trechos) {
+    Leitor.Arquivo = texto.Trecho(de, ate);
+    const std::string_view item = std::string_view(texto).substr(de + prefixo, ate - de - prefixo);
     const int nItem = NumeroDoItem(item, Q);
-    item = lista.Proximo();
 
     // An nItem written with leading zeros ("01") does not match this start
     // tag: the item is then read with all its fields absent.

@@ -468,13 +468,13 @@ std::string FastStringReplace(std::string_view S, std::string_view OldPattern,
   std::string out;
   out.reserve(S.size());
   std::size_t last = 0;
-  std::size_t pos = hay.find(needle);
+  std::size_t pos = FindText(hay, needle);
   while (pos != std::string_view::npos) {
     out.append(S.substr(last, pos - last));
     out.append(NewPattern);
     last = pos + needle.size();
     if (!ReplaceAll) break;
-    pos = hay.find(needle, last);
+    pos = FindText(hay, needle, last);
   }
   out.append(S.substr(last));
   return out;
@@ -616,39 +616,55 @@ std::string FormatFloatBr(Currency AValue, std::string_view AFormat) {
 }
 
 double StringToFloat(std::string_view NumString) {
-  std::string text = Trim(NumString);
-  for (char& c : text)
-    if (c == '.') c = ',';
+  std::size_t inicio = 0, fim = NumString.size();
+  while (inicio < fim && static_cast<unsigned char>(NumString[inicio]) <= 32) ++inicio;
+  while (fim > inicio && static_cast<unsigned char>(NumString[fim - 1]) <= 32) --fim;
+  const std::string_view text = NumString.substr(inicio, fim - inicio);
+  // The message shows the text trimmed, with "." written as ",".
+  auto raise = [text]() {
+    std::string shown(text);
+    for (char& c : shown)
+      if (c == '.') c = ',';
+    RaiseFloatError(shown);
+  };
 
-  // Optional sign, digits, at most one decimal mark, at least one digit.
+  // Optional sign, digits, at most one decimal mark ("." or ","), at least
+  // one digit. The number is rewritten as from_chars reads it; a short one
+  // (every number a note holds) on the stack.
   std::size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::string plain;  // the number as from_chars reads it
+  char local[64];
+  std::string longo;
+  char* plain = local;
+  if (text.size() > sizeof local) {
+    longo.resize(text.size());
+    plain = longo.data();
+  }
+  std::size_t n = 0;
   bool seenMark = false, seenDigit = false, nonZeroBeforeMark = false;
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c >= '0' && c <= '9') {
       seenDigit = true;
       if (!seenMark && c != '0') nonZeroBeforeMark = true;
-      plain += c;
-    } else if (c == ',' && !seenMark) {
+      plain[n++] = c;
+    } else if ((c == ',' || c == '.') && !seenMark) {
       seenMark = true;
-      plain += '.';
+      plain[n++] = '.';
     } else {
-      RaiseFloatError(text);
+      raise();
     }
   }
-  if (!seenDigit) RaiseFloatError(text);
+  if (!seenDigit) raise();
 
   double value = 0;
-  const auto [ptr, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value,
-                                         std::chars_format::fixed);
+  const auto [ptr, ec] = std::from_chars(plain, plain + n, value, std::chars_format::fixed);
   if (ec == std::errc::result_out_of_range) {
-    if (nonZeroBeforeMark) RaiseFloatError(text);  // too large for a double
-    value = 0;                                     // too small: underflows to zero
-  } else if (ec != std::errc() || ptr != plain.data() + plain.size()) {
-    RaiseFloatError(text);
+    if (nonZeroBeforeMark) raise();  // too large for a double
+    value = 0;                       // too small: underflows to zero
+  } else if (ec != std::errc() || ptr != plain + n) {
+    raise();
   }
   return negative ? -value : value;
 }

@@ -186,6 +186,69 @@ TEST(TLeitorBusca, WalksGiveTheGroupsOfEachItemNumber) {
   }
 }
 
+// A slice of a text (as each item of a note is read) reads as a text made of
+// its bytes alone: nothing before or after it is found, whatever the index of
+// the whole holds there.
+TEST(TLeitorBusca, ASliceOfATextReadsAsItsBytesAlone) {
+  const std::string nota = Fixture("nfeproc-v400.xml");
+  ASSERT_FALSE(nota.empty());
+  for (std::uint64_t semente = 0; semente < 60; ++semente) {
+    const std::string texto = semente == 0 ? nota : Variante(nota, semente);
+    SCOPED_TRACE("variant " + std::to_string(semente));
+    TArquivoLeitor todo(texto);
+    todo.Indexar();
+    // Slices that cut tags in two at either end, down to the empty one.
+    std::uint64_t x = semente * 0x9E3779B97F4A7C15ULL + 1;
+    for (int corte = 0; corte < 8; ++corte) {
+      x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+      const std::size_t de = x % (texto.size() + 1);
+      const std::size_t ate = corte == 0 ? de : de + (x >> 20) % (texto.size() - de + 1);
+      TLeitor leitor;
+      TLeitorDireto direto;
+      leitor.Arquivo = todo.Trecho(de, ate);
+      direto.arquivo = texto.substr(de, ate - de);
+      ASSERT_EQ(leitor.Arquivo.Texto(), direto.arquivo);
+      for (const Passo& p : PASSOS) {
+        ASSERT_EQ(leitor.rExtrai(p.nivel, p.inicio, p.fim, p.item), direto.Extrai(p.nivel, p.inicio, p.fim, p.item))
+            << de << ' ' << ate << ' ' << p.inicio;
+        for (const auto& [tag, parada] : CAMPOS)
+          ASSERT_EQ(leitor.rCampo(tcEsp, tag, parada).AsString(), direto.Campo(tag, parada))
+              << de << ' ' << ate << ' ' << p.inicio << ' ' << tag;
+      }
+      // The slice as the group: as a copy of its bytes reads.
+      TLeitor copia;
+      copia.Arquivo = direto.arquivo;
+      copia.SetGrupo(copia.Arquivo);
+      leitor.SetGrupo(leitor.Arquivo);
+      ASSERT_EQ(leitor.Grupo(), copia.Grupo());
+      for (const auto& [tag, parada] : CAMPOS)
+        ASSERT_EQ(leitor.rCampo(tcEsp, tag, parada).AsString(), copia.rCampo(tcEsp, tag, parada).AsString()) << tag;
+    }
+  }
+}
+
+// Field reads keep what they looked up by where the name lies: a name in the
+// same place with other bytes, or the same name in another text, is looked
+// up again.
+TEST(TLeitorBusca, FieldNamesAreKeptByTheirBytesAndText) {
+  TLeitor leitor;
+  leitor.Arquivo = "<a><x>1</x><y>2</y></a>";
+  leitor.SetGrupo(leitor.Arquivo);
+  char nome[] = "x";
+  EXPECT_EQ(leitor.rCampo(tcInt, nome).AsInteger(), 1);
+  nome[0] = 'y';
+  EXPECT_EQ(leitor.rCampo(tcInt, nome).AsInteger(), 2);
+  nome[0] = 'z';
+  EXPECT_EQ(leitor.rCampo(tcInt, nome).AsInteger(), 0);
+  leitor.Arquivo = "<a><z>3</z><y>4</y></a>";
+  leitor.SetGrupo(leitor.Arquivo);
+  EXPECT_EQ(leitor.rCampo(tcInt, nome).AsInteger(), 3);
+  nome[0] = 'y';
+  EXPECT_EQ(leitor.rCampo(tcInt, nome).AsInteger(), 4);
+  leitor.EsquecerNomes();
+  EXPECT_EQ(leitor.rCampo(tcInt, nome).AsInteger(), 4);
+}
+
 // Groups cut out of a text stay as they were when Arquivo gets another text,
 // and a walk on level 1 starts again in the new text.
 TEST(TLeitorBusca, GroupsOutliveTheTextTheyWereCutFrom) {
