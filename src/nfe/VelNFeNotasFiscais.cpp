@@ -25,11 +25,16 @@ constexpr std::string_view kBOMUTF8 = "\xEF\xBB\xBF";
 // characters either declare UTF-8 or declare no encoding at all (XML's own
 // default). Everything else, a file that claims UTF-8 but is not valid
 // included, is Windows-1252.
-std::string DecodificarBytes(std::string_view bytes) {
+std::string DecodificarBytes(std::string arquivo) {
+  std::string_view bytes = arquivo;
   if (bytes.starts_with(kBOMUTF8)) bytes.remove_prefix(kBOMUTF8.size());
   const std::string inicio = AnsiToNativeString(bytes.substr(0, 50));
   const bool semEncoding = LowerCaseAscii(inicio).find("encoding") == std::string::npos;
-  if ((semEncoding || XmlEhUTF8(inicio)) && IsValidUtf8(bytes)) return std::string(bytes);
+  if ((semEncoding || XmlEhUTF8(inicio)) && IsValidUtf8(bytes)) {
+    // The file's own bytes, without a copy of a file that can be megabytes.
+    arquivo.erase(0, arquivo.size() - bytes.size());
+    return arquivo;
+  }
   return AnsiToNativeString(bytes);
 }
 
@@ -150,13 +155,15 @@ NotaFiscal::NotaFiscal(TNotasFiscais& AOwner) : FOwner(AOwner) {
   NFe.Dest.EnderDest.cPais = 1058;
 }
 
-bool NotaFiscal::LerXML(std::string_view AXML) {
+bool NotaFiscal::LerXML(std::string_view AXML) { return LerXML(AXML, NativeToAnsiString(AXML)); }
+
+bool NotaFiscal::LerXML(std::string_view AXML, std::string_view AAnsi) {
   SetXMLOriginal(AXML);
   // The text goes through Windows-1252 and is decoded again (as UTF-8 when it
   // declares so, falling back to 1252). Its entity references stay: the tag
   // reader decodes them in each field once the field is cut out, so that an
   // escaped "&lt;/natOp&gt;" stays text and never closes or opens a tag.
-  std::string texto = DecodeToString(NativeToAnsiString(AXML), XmlEhUTF8(AXML));
+  std::string texto = DecodeToString(AAnsi, XmlEhUTF8(AXML));
   texto = FastStringReplace(texto, kNamespaceNFe, "", true, false);
   FNFeR.Leitor.DecodificarEntidades = true;
   FNFeR.Leitor.Arquivo = std::move(texto);
@@ -166,7 +173,12 @@ bool NotaFiscal::LerXML(std::string_view AXML) {
 
 void NotaFiscal::SetXMLOriginal(std::string_view AValue) {
   FXMLOriginal = ConverteXMLtoUTF8(AValue);
-  FXMLAssinado = XmlEstaAssinado(FXMLOriginal) ? FXMLOriginal : std::string();
+  FAssinado = XmlEstaAssinado(FXMLOriginal);
+}
+
+const std::string& NotaFiscal::XMLAssinado() const {
+  static const std::string kNenhum;
+  return FAssinado ? FXMLOriginal : kNenhum;
 }
 
 std::string NotaFiscal::NumID() const { return ChaveAcessoDe(NFe.infNFe.ID); }
@@ -217,9 +229,9 @@ NotaFiscal& TNotasFiscais::Add() {
 }
 
 bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
-  const std::string bytes = LerArquivo(CaminhoArquivo);
+  std::string bytes = LerArquivo(CaminhoArquivo);
   const int primeiraNova = Count();
-  const bool resultado = LoadFromString(DecodificarBytes(bytes), AGerarNFe);
+  const bool resultado = LoadFromString(DecodificarBytes(std::move(bytes)), AGerarNFe);
   if (resultado)
     for (int i = primeiraNova; i < Count(); ++i) Items(i).NomeArq = CaminhoArquivo;
   return resultado;
@@ -227,9 +239,9 @@ bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarN
 
 bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo,
                                  std::vector<TFalhaNota>& AFalhas) {
-  const std::string bytes = LerArquivo(CaminhoArquivo);
+  std::string bytes = LerArquivo(CaminhoArquivo);
   const int primeiraNova = Count();
-  const bool resultado = Carregar(DecodificarBytes(bytes), &AFalhas);
+  const bool resultado = Carregar(DecodificarBytes(std::move(bytes)), &AFalhas);
   for (int i = primeiraNova; i < Count(); ++i) Items(i).NomeArq = CaminhoArquivo;
   return resultado;
 }
@@ -252,8 +264,19 @@ bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe
 
 bool TNotasFiscais::Carregar(std::string_view AXMLString, std::vector<TFalhaNota>* AFalhas) {
   // A UTF-8 declaration is dropped: the text is decoded already.
-  const std::string texto =
-      XmlEhUTF8(AXMLString) ? RemoverDeclaracaoXML(AXMLString) : std::string(AXMLString);
+  // Without its declaration when it declares UTF-8: a view of the text when
+  // the declaration opens it, as it does in every NF-e file.
+  std::string semDeclaracao;
+  std::string_view texto = AXMLString;
+  if (XmlEhUTF8(AXMLString)) {
+    const std::string declaracao = ObtemDeclaracaoXML(AXMLString);
+    if (!declaracao.empty() && AXMLString.starts_with(declaracao)) {
+      texto.remove_prefix(declaracao.size());
+    } else {
+      semDeclaracao = RemoverDeclaracaoXML(AXMLString);
+      texto = semDeclaracao;
+    }
+  }
 
   // The events first, so that they reach the notes read before this text.
   std::vector<TRetEvento> eventos = LerRetEventos(texto);
@@ -263,7 +286,9 @@ bool TNotasFiscais::Carregar(std::string_view AXMLString, std::vector<TFalhaNota
   }
 
   // The documents are found in the Windows-1252 form of the text; characters
-  // it cannot hold become their closest equivalent, else "?".
+  // it cannot hold become their closest equivalent, else "?". Each piece is
+  // read from that form (back to UTF-8 and into 1252 again gives the same
+  // bytes, so it is not converted twice).
   const RawByteString ansi = NativeToAnsiString(texto);
   const std::string_view resto(ansi);
 
@@ -290,7 +315,7 @@ bool TNotasFiscais::Carregar(std::string_view AXMLString, std::vector<TFalhaNota
     inicio = PularBrancos(resto, fim);
     if (!AFalhas) {
       NotaFiscal& nota = Add();
-      nota.LerXML(AnsiToNativeString(peca));
+      nota.LerXML(AnsiToNativeString(peca), peca);
       AplicarEventos(nota);
       continue;
     }
@@ -307,7 +332,7 @@ bool TNotasFiscais::Carregar(std::string_view AXMLString, std::vector<TFalhaNota
     Add();
     try {
       NotaFiscal& nota = *FItems.back();
-      nota.LerXML(AnsiToNativeString(peca));
+      nota.LerXML(AnsiToNativeString(peca), peca);
       AplicarEventos(nota);
     } catch (const std::exception& e) {
       FItems.pop_back();

@@ -53,7 +53,7 @@ class NotaFiscal {
   // Stores the text (and XMLAssinado) without reading it.
   void SetXMLOriginal(std::string_view AValue);
   // XMLOriginal when it holds an XML signature, else empty.
-  const std::string& XMLAssinado() const { return FXMLAssinado; }
+  const std::string& XMLAssinado() const;
 
   // The 44 characters of the access key: the digits of infNFe.ID, and the
   // upper-case letters of a key issued by an alphanumeric CNPJ.
@@ -78,8 +78,12 @@ class NotaFiscal {
 
   TNotasFiscais& FOwner;
   TNFeR FNFeR{NFe};
+  // LerXML of a text whose Windows-1252 form is known already.
+  friend class TNotasFiscais;
+  bool LerXML(std::string_view AXML, std::string_view AAnsi);
+
   std::string FXMLOriginal;
-  std::string FXMLAssinado;
+  bool FAssinado = false;  // XMLOriginal holds a signature
 };
 
 // A document of a loaded text that could not be read.
