@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -36,6 +37,11 @@ int main(int argc, char* argv[]) {
   const std::vector<std::string> argumentos(argv, argv + argc);
   if (!velmora::app::PedeModoLote(argumentos)) return AbrirJanela(argv);
   // The batch commands measure text from the font files and write PDF files
-  // themselves: no GUI, no platform plugin, no printer system.
+  // themselves: no GUI, no platform plugin, no printer system. Memory freed
+  // while one note is read, laid out and written is used again for the next
+  // piece instead of going back to the system (a short-lived process pays a
+  // page fault for every page the system hands it anew).
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
   return velmora::app::RunCommandLine(argumentos, std::cout, std::cerr);
 }
