@@ -1,6 +1,7 @@
 // Runs the fuzz entry over files and folders of saved inputs, once each, as
 // the tests do without libFuzzer. Exit status 0 when every input went
-// through (a crash or a sanitizer report ends the process).
+// through (a crash or a sanitizer report ends the process); a path that does
+// not exist is skipped with a message, and no input at all is a failure.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,12 @@ int main(int argc, char* argv[]) {
   std::vector<std::filesystem::path> entradas;
   for (int i = 1; i < argc; ++i) {
     const std::filesystem::path p(argv[i]);
+    std::error_code erro;
+    if (!std::filesystem::exists(p, erro)) {
+      // The shared samples are not on every machine; the saved inputs are.
+      std::cout << p.string() << ": não existe, ignorado\n";
+      continue;
+    }
     if (std::filesystem::is_directory(p)) {
       for (const auto& e : std::filesystem::directory_iterator(p))
         if (e.is_regular_file()) entradas.push_back(e.path());
