@@ -10,7 +10,6 @@
 #include "report/Code128.h"
 #include "report/Report.h"
 #include "report/TextMetrics.h"
-#include "report/pdf/PdfWriter.h"
 
 namespace velmora::report {
 

@@ -184,43 +184,6 @@ TEST_F(PdfFile, PicturesPassThroughOrAreCompressedOnce) {
   EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
 }
 
-TEST(JpegInfo, AcceptsWhatViewersReadAsItIs) {
-  // SOF marker, precision and channels of a frame header after an APP0 segment.
-  auto file = [](unsigned char marker, unsigned char precision, unsigned char channels) {
-    std::string j("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF", 9);
-    j += static_cast<char>(marker);
-    j += std::string("\x00\x0B", 2);
-    j += static_cast<char>(precision);
-    j += std::string("\x00\x20\x00\x30", 4);  // 32 high, 48 wide
-    j += static_cast<char>(channels);
-    j += std::string(9, '\x01');
-    return j;
-  };
-  struct Case {
-    std::string bytes;
-    bool ok;
-    const char* why;
-  };
-  const Case cases[] = {
-      {file(0xC0, 8, 3), true, "baseline RGB"},
-      {file(0xC2, 8, 1), true, "progressive grey"},
-      {file(0xC0, 8, 4), false, "CMYK needs a decode array"},
-      {file(0xC1, 12, 3), false, "12-bit samples"},
-      {file(0xC9, 8, 3), false, "arithmetic coding"},
-      {file(0xC0, 8, 3).substr(0, 14), false, "cut inside the frame header"},
-      {"\x89PNG\r\n\x1A\n", false, "not a JPEG"},
-      {std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), false, "scan before the frame"},
-  };
-  for (const Case& c : cases) {
-    int w = 0, h = 0, n = 0;
-    EXPECT_EQ(JpegInfo(c.bytes, w, h, n), c.ok) << c.why;
-    if (c.ok) {
-      EXPECT_EQ(w, 48) << c.why;
-      EXPECT_EQ(h, 32) << c.why;
-    }
-  }
-}
-
 TEST(FontFace, MissingFileNamesItAndItsPackage) {
   try {
     FontFace face("/nao-existe/LiberationSans-Regular.ttf");

@@ -848,40 +848,6 @@ std::string SubsetTag(const std::vector<std::uint32_t>& glyphs) {
   return tag;
 }
 
-bool JpegInfo(std::string_view jpeg, int& width, int& height, int& components) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(jpeg[i]); };
-  if (jpeg.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return false;
-  std::size_t i = 2;
-  while (i + 4 <= jpeg.size()) {
-    if (byte(i) != 0xFF) return false;
-    unsigned marker = byte(i + 1);
-    if (marker == 0xFF) {  // fill byte
-      ++i;
-      continue;
-    }
-    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-      i += 2;
-      continue;
-    }
-    std::size_t length = (std::size_t{byte(i + 2)} << 8) | byte(i + 3);
-    if (length < 2 || i + 2 + length > jpeg.size()) return false;
-    bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) {
-      if (length < 8) return false;
-      int precision = byte(i + 4);
-      height = (byte(i + 5) << 8) | byte(i + 6);
-      width = (byte(i + 7) << 8) | byte(i + 8);
-      components = byte(i + 9);
-      // Baseline, extended or progressive Huffman frames only: viewers all read those.
-      bool huffman = marker == 0xC0 || marker == 0xC1 || marker == 0xC2;
-      return huffman && precision == 8 && (components == 1 || components == 3) && width > 0 && height > 0;
-    }
-    if (marker == 0xDA || marker == 0xD9) return false;  // scan before any frame header
-    i += 2 + length;
-  }
-  return false;
-}
-
 std::string WritePdf(const std::vector<Page>& pages, const Info& info, const std::function<void(int)>& pageDone) {
   return Writer(pages, info).Write(pageDone);
 }

@@ -114,9 +114,4 @@ std::string SubsetTag(const std::vector<std::uint32_t>& glyphs);
 // Flate (zlib) compression of `data`.
 std::string Deflate(std::string_view data);
 
-// Width and height of a JPEG file and its number of colour channels; false
-// when `jpeg` is not a JPEG file this writer can pass through (8-bit, one
-// or three channels).
-bool JpegInfo(std::string_view jpeg, int& width, int& height, int& components);
-
 }  // namespace velmora::pdf
