@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <iterator>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "app/ListCommand.h"
 #include "app/PdfCommand.h"
 #include "danfe/VelNFeDANFeRL.h"
+#include "util/VelUtil.h"
 
 namespace velmora::app {
 
@@ -135,15 +135,11 @@ Leitura Ler(const std::vector<std::string>& args) {
 // Greedy word wrap of `texto` into lines of at most `largura` characters
 // (code points: the texts are UTF-8).
 std::vector<std::string> Quebrar(std::string_view texto, std::size_t largura) {
-  auto tamanho = [](std::string_view s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-  };
   std::vector<std::string> linhas;
   std::string linha;
   std::istringstream palavras{std::string(texto)};
   for (std::string palavra; palavras >> palavra;) {
-    if (!linha.empty() && tamanho(linha) + 1 + tamanho(palavra) > largura) {
+    if (!linha.empty() && Utf8Length(linha) + 1 + Utf8Length(palavra) > largura) {
       linhas.push_back(linha);
       linha.clear();
     }
@@ -191,24 +187,12 @@ constexpr NomeDoTipo kTipos[] = {
     {"simplificado", TnfeTipoImpressao::tiSimplificado},
 };
 
-std::string Minusculo(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
-
-std::string_view Aparado(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 // The DANFE options given, checked before any file is read. A refused
 // option is reported on `err` and gives nothing.
 std::optional<OpcoesDANFE> LerOpcoesDANFE(const Leitura& leitura, std::ostream& err) {
   OpcoesDANFE lidas;
   if (const std::optional<std::string> tipo = leitura.Valor("tipo")) {
-    const std::string valor = Minusculo(Aparado(*tipo));
+    const std::string valor = LowerCaseAscii(Trim(*tipo));
     const auto* achado = std::find_if(std::begin(kTipos), std::end(kTipos),
                                       [&](const NomeDoTipo& t) { return valor == t.nome; });
     if (achado == std::end(kTipos)) {

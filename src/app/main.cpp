@@ -6,7 +6,6 @@
 // which is started in its place with the same arguments.
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <malloc.h>
 #include <string>
@@ -14,18 +13,18 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "util/VelUtil.h"
 
 namespace {
 
 // Replaces this process by the window program, found beside this one (never
 // through PATH). Returns only when it cannot be started.
 int AbrirJanela(char* argv[]) {
-  std::error_code erro;
-  const std::filesystem::path eu = std::filesystem::read_symlink("/proc/self/exe", erro);
-  const std::filesystem::path janela = eu.parent_path() / "velmora-janela";
-  if (!erro) execv(janela.c_str(), argv);
-  std::cerr << "velmora: não foi possível abrir a janela (" << janela.string()
-            << "): " << std::strerror(erro ? erro.value() : errno) << '\n';
+  const std::string pasta = velmora::ApplicationPath();  // empty when unknown
+  const std::string janela = pasta + "velmora-janela";
+  if (!pasta.empty()) execv(janela.c_str(), argv);
+  std::cerr << "velmora: não foi possível abrir a janela (" << janela
+            << "): " << std::strerror(pasta.empty() ? ENOENT : errno) << '\n';
   return 1;
 }
 

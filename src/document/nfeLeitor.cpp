@@ -408,8 +408,7 @@ std::size_t TDocumentoLeitor::Varre(std::string_view nome, char terminador, std:
     agulha += '<';
     agulha += nome;
     agulha += terminador;
-    const void* p = memmem(s + de, ate - de, agulha.data(), agulha.size());
-    if (p) achado = static_cast<std::size_t>(static_cast<const char*>(p) - s);
+    achado = FindText(std::string_view(s, ate), agulha, de);
   } else {
     const std::size_t ultimo = ate - tamanho;  // last offset where the tag fits
     for (std::size_t p = de; p <= ultimo;) {
