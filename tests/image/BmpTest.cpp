@@ -140,13 +140,7 @@ TEST(Bmp, EveryDepthAndHeaderGivesExactPixels) {
                     true});
   }
 
-  for (const Case& c : more) {
-    std::string error;
-    const auto b = Decode(c.bmp.File(), &error);
-    ASSERT_TRUE(b) << c.name << ": " << error;
-    EXPECT_EQ(Hex(*b), c.pixels) << c.name;
-    EXPECT_EQ(b->translucent, c.translucent) << c.name;
-  }
+  for (const Case& c : more) ExpectPixels(c.name, c.bmp.File(), c.pixels, c.translucent);
 }
 
 TEST(Bmp, DamagedOrUnsupportedFilesAreRefusedWithAReason) {

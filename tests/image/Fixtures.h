@@ -22,21 +22,6 @@
 
 namespace velmora::image::test {
 
-// A file that must be refused, and the reason Decode must give.
-struct Refusal {
-  const char* name;
-  std::string bytes;
-  const char* error;
-};
-
-inline void ExpectRefused(std::span<const Refusal> cases) {
-  for (const Refusal& c : cases) {
-    std::string error;
-    EXPECT_FALSE(Decode(c.bytes, &error)) << c.name;
-    EXPECT_EQ(error, c.error) << c.name;
-  }
-}
-
 inline void PutBe16(std::string& s, std::uint32_t v) {
   s += static_cast<char>(v >> 8);
   s += static_cast<char>(v);
@@ -349,6 +334,31 @@ inline std::vector<std::uint16_t> Noise(std::size_t n, std::uint32_t modulo, std
     x = static_cast<std::uint16_t>((seed >> 8) % modulo);
   }
   return v;
+}
+
+// A file that must be refused, and the reason Decode must give.
+struct Refusal {
+  const char* name;
+  std::string bytes;
+  const char* error;
+};
+
+// The file decodes to these pixels (Hex of the picture) and translucency.
+inline void ExpectPixels(std::string_view name, std::string_view bytes, std::string_view pixels,
+                         bool translucent) {
+  std::string error;
+  const auto b = Decode(bytes, &error);
+  ASSERT_TRUE(b) << name << ": " << error;
+  EXPECT_EQ(Hex(*b), pixels) << name;
+  EXPECT_EQ(b->translucent, translucent) << name;
+}
+
+inline void ExpectRefused(std::span<const Refusal> cases) {
+  for (const Refusal& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Decode(c.bytes, &error)) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+  }
 }
 
 }  // namespace velmora::image::test

@@ -72,13 +72,7 @@ TEST(Gif, FirstFrameIsDrawnOnTheScreenWithItsPaletteAndTransparency) {
   g.extraBlocks = Bytes({0x21, 0xFF, 11}) + "NETSCAPE2.0" + Bytes({3, 1, 0, 0, 0, 0x21, 0xFE, 2, 'h', 'i', 0});
   cases.push_back({"with application and comment extensions", g, "303132ff / 00000000", true});
 
-  for (const Case& c : cases) {
-    std::string error;
-    const auto b = Decode(c.gif.File(), &error);
-    ASSERT_TRUE(b) << c.name << ": " << error;
-    EXPECT_EQ(Hex(*b), c.pixels) << c.name;
-    EXPECT_EQ(b->translucent, c.translucent) << c.name;
-  }
+  for (const Case& c : cases) ExpectPixels(c.name, c.gif.File(), c.pixels, c.translucent);
 }
 
 // Pictures long enough to fill the 4096-entry code table, written by an

@@ -175,11 +175,7 @@ TEST(Png, TransparencyChunkMakesPaletteEntriesGreyLevelsOrColoursTransparent) {
     png.samples = c.samples;
     png.palette = c.palette;
     png.transparency = c.transparency;
-    std::string error;
-    const auto b = Decode(png.File(), &error);
-    ASSERT_TRUE(b) << c.name << ": " << error;
-    EXPECT_EQ(Hex(*b), c.pixels) << c.name;
-    EXPECT_EQ(b->translucent, c.translucent) << c.name;
+    ExpectPixels(c.name, png.File(), c.pixels, c.translucent);
   }
 }
 
