@@ -126,7 +126,7 @@ class PreparedReport {
   int PageCount() const { return static_cast<int>(pages.size()); }
   // Draws page `index` onto the painter, `scale` device units per report unit
   // (1 for a QPdfWriter at 96 dpi, zoom factors for a preview).
-  // (Part of the Qt drawing library, velmora_report_qt.)
+  // Defined in the Qt drawing library (velmora_report_qt).
   void PaintPage(int index, QPainter& painter, double scale = 1.0) const;
 };
 
