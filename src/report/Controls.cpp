@@ -24,9 +24,9 @@ constexpr double kLineSlack = 1.0;
 int CeilUnits(double value) { return static_cast<int>(std::ceil(value - kEpsilon)); }
 
 // A label prints one line: each line break (CR LF, CR or LF) becomes a blank.
-std::string SingleLine(const std::string& text) {
+// The text itself when it has none, else `out` made of it.
+std::string_view SingleLine(const std::string& text, std::string& out) {
   if (text.find_first_of("\r\n") == std::string::npos) return text;
-  std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
@@ -229,7 +229,8 @@ void Label::SetAutoSize(bool autoSize) {
 
 void Label::AdjustSize() {
   if (!autoSize_) return;
-  ResizeKeepingAnchor(CeilUnits(Metrics().Advance(GetFont(), SingleLine(MeasuredText()))), alignment_);
+  std::string joined;
+  ResizeKeepingAnchor(CeilUnits(Metrics().Advance(GetFont(), SingleLine(MeasuredText(), joined))), alignment_);
 }
 
 void Label::Render(RenderContext& context, PointF origin) const {
@@ -237,7 +238,8 @@ void Label::Render(RenderContext& context, PointF origin) const {
   RenderFrame(context, box);
   if (text_.empty()) return;
   // A fixed box keeps its text inside: smaller, or cut (FitLine).
-  FittedLine line = FitLine(context.metrics, GetFont(), SingleLine(text_), autoSize_ ? 0 : box.width);
+  std::string joined;
+  FittedLine line = FitLine(context.metrics, GetFont(), SingleLine(text_, joined), autoSize_ ? 0 : box.width);
   if (line.text.empty()) return;
   TextItem item;
   item.text = std::move(line.text);
@@ -261,7 +263,8 @@ void AngleLabel::SetAngle(int angle) {
 
 void AngleLabel::AdjustSize() {
   if (!AutoSize()) return;
-  int extent = CeilUnits(Metrics().Advance(GetFont(), SingleLine(MeasuredText())));
+  std::string joined;
+  int extent = CeilUnits(Metrics().Advance(GetFont(), SingleLine(MeasuredText(), joined)));
   // Along the text: at 90 degrees it starts at the bottom, at 270 at the top.
   bool startsAtBottom = angle_ == 90;
   TextAlign align = Alignment();
@@ -277,7 +280,8 @@ void AngleLabel::Render(RenderContext& context, PointF origin) const {
   RectF box = BoxAt(origin);
   RenderFrame(context, box);
   if (Text().empty()) return;
-  FittedLine line = FitLine(context.metrics, GetFont(), SingleLine(Text()), AutoSize() ? 0 : box.height);
+  std::string joined;
+  FittedLine line = FitLine(context.metrics, GetFont(), SingleLine(Text(), joined), AutoSize() ? 0 : box.height);
   if (line.text.empty()) return;
   TextItem item;
   item.text = std::move(line.text);
@@ -382,7 +386,7 @@ const std::vector<std::string>& Memo::WrappedLines() const {
         std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
         std::string_view word = std::string_view(line).substr(start, end - start);
         i = end;
-        if (!IsNumberText(word)) continue;
+        if (!IsNumberText(word) || metrics.Advance(drawn, word) <= Width()) continue;
         FittedLine fit = FitLine(metrics, drawn, word, Width());
         if (fit.shrunk) drawn = fit.font;
       }

@@ -127,6 +127,10 @@ class Engine {
 
   // Docks the visible children of `c` inside a client area width x height.
   static void Dock(Container& c, int width, int height) {
+    // Most bands hold no docked control at all: nothing to place then.
+    if (std::none_of(c.children_.begin(), c.children_.end(),
+                     [](const auto& child) { return child->align_ != ControlAlign::None; }))
+      return;
     int rx = 0, ry = 0, rw = width, rh = height;
     auto pass = [&](auto&& apply) {
       for (const auto& child : c.children_)
@@ -390,6 +394,8 @@ class Engine {
     page.number = ++group_.pages;
     page.reportIndex = reportIndex_;
     r_.pageNumber_ = page.number;
+    // Pages of one report hold about as many primitives as the one before.
+    if (!out_.pages.empty()) page.items.reserve(out_.pages.back().items.size() + 16);
     out_.pages.push_back(std::move(page));
     pageOpen_ = true;
 

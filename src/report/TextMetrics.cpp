@@ -1,5 +1,6 @@
 #include "report/TextMetrics.h"
 
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -176,14 +177,24 @@ std::vector<std::string> WrapText(const TextMetrics& metrics, const Font& font,
 namespace {
 
 const pdf::FontFace& FaceOf(const Font& font) {
-  // Layout asks for the same font many times in a row.
-  static const pdf::FontFace* last = nullptr;
-  static Font lastFont;
-  if (last && lastFont.bold == font.bold && lastFont.italic == font.italic && lastFont.name == font.name)
-    return *last;
-  last = &pdf::FaceFor(font.name, font.bold, font.italic);
-  lastFont = font;
-  return *last;
+  // Layout asks again and again for the few faces of a form, often
+  // alternating between two of them: the last four answers are kept.
+  struct Entry {
+    std::string name;
+    bool bold = false, italic = false;
+    const pdf::FontFace* face = nullptr;
+  };
+  thread_local std::array<Entry, 4> recent;
+  thread_local std::size_t next = 0;
+  for (const Entry& e : recent)
+    if (e.face && e.bold == font.bold && e.italic == font.italic && e.name == font.name) return *e.face;
+  Entry& e = recent[next];
+  next = (next + 1) % recent.size();
+  e.face = &pdf::FaceFor(font.name, font.bold, font.italic);
+  e.name = font.name;
+  e.bold = font.bold;
+  e.italic = font.italic;
+  return *e.face;
 }
 
 }  // namespace

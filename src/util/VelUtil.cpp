@@ -204,9 +204,10 @@ class Transliterator {
 // ------------------------------------------------------------ numbers
 
 // Decimal digits of |value| to 18 significant digits: value = 0.D * 10^pointPos.
-// D has no leading zero; it is empty for zero.
+// D has no leading zero; it is empty for zero. Rounding may add a digit.
 struct DecimalDigits {
-  std::string digits;
+  char digits[24];
+  long count = 0;
   long pointPos = 0;
 };
 
@@ -225,9 +226,8 @@ DecimalDigits ToDecimal18(long double absValue) {
           : std::to_chars(buf, buf + sizeof buf, absValue, std::chars_format::scientific, 17);
   const std::string_view s(buf, static_cast<std::size_t>(written.ptr - buf));
   const std::size_t e = s.find('e');
-  d.digits.reserve(18);
-  d.digits += s[0];
-  d.digits.append(s.substr(2, e - 2));
+  d.digits[d.count++] = s[0];
+  for (std::size_t i = 2; i < e; ++i) d.digits[d.count++] = s[i];
   long exp10 = 0;
   std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exp10);
   d.pointPos = exp10 + 1;
@@ -237,30 +237,34 @@ DecimalDigits ToDecimal18(long double absValue) {
 // Rounds to `decimals` places, halves away from zero, on the decimal digits.
 void RoundDecimal(DecimalDigits& d, long decimals) {
   const long keep = d.pointPos + decimals;
-  if (keep >= static_cast<long>(d.digits.size())) return;
+  if (keep >= d.count) return;
   if (keep < 0) {  // the first dropped digit is an implicit zero
-    d.digits.clear();
+    d.count = 0;
     return;
   }
-  const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
-  d.digits.resize(static_cast<std::size_t>(keep));
+  const bool up = d.digits[keep] >= '5';
+  d.count = keep;
   if (!up) {
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-    if (d.digits.empty()) d.pointPos = 0;
+    while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
+    if (d.count == 0) d.pointPos = 0;
     return;
   }
-  std::size_t i = d.digits.size();
+  long i = d.count;
   while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
   if (i == 0) {
-    d.digits.insert(d.digits.begin(), '1');
+    std::memmove(d.digits + 1, d.digits, static_cast<std::size_t>(d.count));
+    d.digits[0] = '1';
+    ++d.count;
     ++d.pointPos;
   } else {
     ++d.digits[i - 1];
   }
 }
 
+// A number mask; prefix and suffix are parts of the mask text, which must
+// outlive it.
 struct NumberMask {
-  std::string prefix, suffix;
+  std::string_view prefix, suffix;
   int intZeros = 0;
   int decZeros = 0;
   int decPlaces = 0;  // "0" and "#" after the decimal mark
@@ -295,16 +299,6 @@ NumberMask ParseMask(std::string_view mask) {
     // anything else inside the mask is ignored
   }
   return m;
-}
-
-std::string GroupThousands(const std::string& digits) {
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
-    out += digits[i];
-  }
-  return out;
 }
 
 [[noreturn]] void RaiseFloatError(const std::string& text) {
@@ -561,33 +555,32 @@ namespace {
 // grouped, padded and trimmed as it asks.
 std::string FormatDigits(DecimalDigits d, bool valueNegative, const NumberMask& mask) {
   RoundDecimal(d, mask.decPlaces);
-  const bool negative = valueNegative && !d.digits.empty();  // no "-0,00"
+  const bool negative = valueNegative && d.count > 0;  // no "-0,00"
 
-  std::string intPart;
-  if (d.pointPos > 0) {
-    const std::size_t intLen = static_cast<std::size_t>(d.pointPos);
-    intPart = d.digits.substr(0, std::min(intLen, d.digits.size()));
-    if (intLen > intPart.size()) intPart.append(intLen - intPart.size(), '0');
-  }
-  if (static_cast<int>(intPart.size()) < mask.intZeros)
-    intPart.insert(0, static_cast<std::size_t>(mask.intZeros) - intPart.size(), '0');
-  if (mask.grouping) intPart = GroupThousands(intPart);
+  // The integer part: its digits (zeros past the significant ones), after
+  // the zeros that pad it to the mask's.
+  const std::size_t intDigits = d.pointPos > 0 ? static_cast<std::size_t>(d.pointPos) : 0;
+  const std::size_t intLen = std::max(intDigits, static_cast<std::size_t>(std::max(mask.intZeros, 0)));
+  const std::size_t pad = intLen - intDigits;
+  auto digitAt = [&](long index) { return index >= 0 && index < d.count ? d.digits[index] : '0'; };
+  // The fraction's places, trailing zeros trimmed down to the mask's.
+  int fracLen = mask.decPlaces;
+  while (fracLen > mask.decZeros && digitAt(d.pointPos + fracLen - 1) == '0') --fracLen;
 
-  std::string fracPart;
-  for (int i = 0; i < mask.decPlaces; ++i) {
-    const long idx = d.pointPos + i;
-    fracPart += (idx >= 0 && idx < static_cast<long>(d.digits.size()))
-                    ? d.digits[static_cast<std::size_t>(idx)]
-                    : '0';
-  }
-  while (static_cast<int>(fracPart.size()) > mask.decZeros && fracPart.back() == '0')
-    fracPart.pop_back();
-
-  std::string out = mask.prefix;
+  std::string out;
+  out.reserve(mask.prefix.size() + 2 + intLen + intLen / 3 + static_cast<std::size_t>(fracLen) +
+              mask.suffix.size());
+  out.append(mask.prefix);
   if (negative) out += '-';
-  out += intPart;
-  if (!fracPart.empty()) out += ',' + fracPart;
-  out += mask.suffix;
+  for (std::size_t i = 0; i < intLen; ++i) {
+    if (mask.grouping && i > 0 && (intLen - i) % 3 == 0) out += '.';
+    out += i < pad ? '0' : digitAt(static_cast<long>(i - pad));
+  }
+  if (fracLen > 0) {
+    out += ',';
+    for (int i = 0; i < fracLen; ++i) out += digitAt(d.pointPos + i);
+  }
+  out.append(mask.suffix);
   return out;
 }
 
@@ -609,10 +602,10 @@ std::string FormatFloatBr(Currency AValue, std::string_view AFormat) {
   const NumberMask mask = ParseMask(AFormat.empty() ? std::string_view(",0.00") : AFormat);
   DecimalDigits d;
   if (raw != 0) {
-    d.digits = std::to_string(raw < 0 ? -raw : raw);
-    d.pointPos = static_cast<long>(d.digits.size()) - 4;
+    d.count = std::to_chars(d.digits, d.digits + sizeof d.digits, raw < 0 ? -raw : raw).ptr - d.digits;
+    d.pointPos = d.count - 4;
   }
-  return FormatDigits(std::move(d), raw < 0, mask);
+  return FormatDigits(d, raw < 0, mask);
 }
 
 double StringToFloat(std::string_view NumString) {

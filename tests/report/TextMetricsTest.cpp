@@ -2,6 +2,9 @@
 // at whole-pixel font sizes), as Qt reads the same files; lines wrap at blanks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "ReportTestSupport.h"
 #include "report/TextMetrics.h"
 #include "report/pdf/FontFace.h"
@@ -74,6 +77,22 @@ TEST(TextMetrics, FontFilesMeasureAsQtDoesFromTheSameFile) {
       }
     }
   EXPECT_GT(compared, 12 * 10 * 300);
+}
+
+// The pixel size is points x 16 rounded half away from zero, at least 1:
+// every size the shrinking loops can reach (steps of a hundredth and of a
+// half point, and the exact halves between sixteenths).
+TEST(TextMetrics, PixelSizeRoundsAsLround) {
+  for (int hundredths = -100; hundredths <= 4000; ++hundredths) {
+    const double points = hundredths / 100.0;
+    ASSERT_EQ(pdf::SubUnitPixelSize(points), std::max(1L, std::lround(points * 16.0))) << points;
+  }
+  for (double points = 10.0; points > 0; points -= 0.5)
+    ASSERT_EQ(pdf::SubUnitPixelSize(points), std::max(1L, std::lround(points * 16.0))) << points;
+  for (int sixteenths = 0; sixteenths < 400; ++sixteenths) {
+    const double points = (sixteenths + 0.5) / 16.0;
+    ASSERT_EQ(pdf::SubUnitPixelSize(points), std::max(1L, std::lround(points * 16.0))) << points;
+  }
 }
 
 TEST(TextMetrics, SplitLinesAtEveryKindOfBreak) {

@@ -3,6 +3,7 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -56,8 +57,6 @@ std::int64_t YScale(int pixelSize, unsigned upem) {
 
 }  // namespace
 
-int SubUnitPixelSize(double points) { return std::max(1, static_cast<int>(std::lround(points * 16.0))); }
-
 FontFace::FontFace(std::string path) : path_(std::move(path)) {
   blob_ = hb_blob_create_from_file_or_fail(path_.c_str());
   if (!blob_)
@@ -71,6 +70,7 @@ FontFace::FontFace(std::string path) : path_(std::move(path)) {
     throw FontFileError("Arquivo de fonte inválido: " + path_);
   }
   upem_ = hb_face_get_upem(face_);
+  if ((upem_ & (upem_ - 1)) == 0) upemShift_ = std::countr_zero(upem_);
   font_ = hb_font_create(face_);  // scale: font units
 
   char name[128];
@@ -160,7 +160,9 @@ unsigned FontFace::GlyphAdvance(std::uint32_t glyph) const {
 }
 
 std::int64_t FontFace::ScaledAdvance64(std::uint32_t glyph, int pixelSize) const {
-  return static_cast<std::int64_t>(GlyphAdvance(glyph)) * pixelSize * 64 / upem_;
+  const std::int64_t scaled = static_cast<std::int64_t>(GlyphAdvance(glyph)) * pixelSize * 64;
+  // Advances are never negative, so the shift truncates as the division does.
+  return upemShift_ >= 0 ? scaled >> upemShift_ : scaled / upem_;
 }
 
 double FontFace::Ascent(int pixelSize) const {

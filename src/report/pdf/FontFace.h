@@ -39,8 +39,16 @@ struct ShapedGlyph {
   std::string_view text;
 };
 
-// Pixel size in sub-units of a font of `points` points (at least 1).
-int SubUnitPixelSize(double points);
+// Pixel size in sub-units of a font of `points` points (at least 1): points
+// x 16 rounded, halves away from zero. Layout asks for it with every
+// measurement, so it is worked out here rather than through lround.
+inline int SubUnitPixelSize(double points) {
+  const double x = points * 16.0;
+  if (!(x >= 1.0)) return 1;
+  if (x >= 2147483647.0) return 2147483647;
+  const auto whole = static_cast<long long>(x);
+  return static_cast<int>(whole + (x - static_cast<double>(whole) >= 0.5 ? 1 : 0));
+}
 
 class FontFace {
  public:
@@ -100,6 +108,7 @@ class FontFace {
   hb_face_t* face_ = nullptr;
   hb_font_t* font_ = nullptr;  // at the design scale (font units)
   unsigned upem_ = 1000;
+  int upemShift_ = -1;  // log2(upem_) when it is a power of two (TrueType's usual 2048)
   std::string psName_, family_;
   int ascender_ = 0, descender_ = 0, capHeight_ = 0;
   int underlinePosition_ = 0, underlineThickness_ = 0;
