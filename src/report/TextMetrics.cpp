@@ -1,5 +1,6 @@
 #include "report/TextMetrics.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <unordered_map>
@@ -186,8 +187,11 @@ const pdf::FontFace& FaceOf(const Font& font) {
   };
   thread_local std::array<Entry, 4> recent;
   thread_local std::size_t next = 0;
+  const std::string_view name = font.name;
   for (const Entry& e : recent)
-    if (e.face && e.bold == font.bold && e.italic == font.italic && e.name == font.name) return *e.face;
+    if (e.face && e.bold == font.bold && e.italic == font.italic && e.name.size() == name.size() &&
+        std::equal(name.begin(), name.end(), e.name.begin()))
+      return *e.face;
   Entry& e = recent[next];
   next = (next + 1) % recent.size();
   e.face = &pdf::FaceFor(font.name, font.bold, font.italic);
