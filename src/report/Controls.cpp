@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -170,19 +171,55 @@ void Control::Render(RenderContext& context, PointF origin) const {
 
 Container::~Container() = default;
 
+namespace {
+// Bumped whenever a control is added or moved in any container: the name
+// indexes made before are stale then. Names themselves never change.
+std::atomic<std::uint64_t> treeChanges{1};
+}  // namespace
+
 void Container::Adopt(std::unique_ptr<Control> control) {
   control->parent_ = this;
   control->report_ = report_ ? report_ : dynamic_cast<Report*>(this);
   children_.push_back(std::move(control));
+  treeChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
-Control* Container::Find(std::string_view name) const {
+void Container::IndexNames(const Container& subtree) const {
+  // Depth first in declaration order, a name keeping its first control.
+  for (const auto& child : subtree.children_) {
+    names_.emplace(child->Name(), child.get());
+    if (const Container* container = child->asContainer_) IndexNames(*container);
+  }
+}
+
+Control* Container::Search(std::string_view name) const {
   for (const auto& child : children_) {
     if (child->Name() == name) return child.get();
     if (const Container* container = child->asContainer_)
-      if (Control* found = container->Find(name)) return found;
+      if (Control* found = container->Search(name)) return found;
   }
   return nullptr;
+}
+
+Control* Container::Find(std::string_view name) const {
+  const std::uint64_t changes = treeChanges.load(std::memory_order_relaxed);
+  if (namesMadeAt_ != changes) {
+    if (lookupsAt_ != changes) {
+      lookupsAt_ = changes;
+      lookups_ = 0;
+    }
+    if (++lookups_ < 8) return Search(name);
+    names_.clear();
+    IndexNames(*this);
+    recent_.fill(nullptr);
+    namesMadeAt_ = changes;
+  }
+  const Control*& recent = recent_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % recent_.size()];
+  if (recent && recent->Name() == name) return const_cast<Control*>(recent);
+  auto found = names_.find(name);
+  if (found == names_.end()) return nullptr;
+  recent = found->second;
+  return found->second;
 }
 
 std::size_t Container::IndexOf(const Control& child) const {
@@ -198,6 +235,7 @@ void Container::MoveChild(const Control& child, std::size_t index) {
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(from));
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(moved));
+  treeChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Container::FontChanged() {

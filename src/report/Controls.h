@@ -14,11 +14,14 @@
 // centred.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -210,6 +213,19 @@ class Container : public Control {
   friend class detail::Engine;
   std::vector<std::unique_ptr<Control>> children_;
   int printedHeight_ = -1;
+  // The subtree's controls by name (the first in Find's order). Layouts
+  // look the same names up for every line they print; while a form is being
+  // built, lookups come between additions, so the index is only made once a
+  // few lookups in a row found the tree unchanged.
+  mutable std::unordered_map<std::string_view, Control*> names_;
+  mutable std::uint64_t namesMadeAt_ = 0;  // the tree's count of changes the index reflects
+  mutable std::uint64_t lookupsAt_ = 0;    // ... and the one the lookups below were made at
+  mutable int lookups_ = 0;
+  // In front of the index: the last answers by where the name's text lies
+  // (names mostly come from the same literals), checked against the name.
+  mutable std::array<const Control*, 32> recent_{};
+  void IndexNames(const Container& subtree) const;
+  Control* Search(std::string_view name) const;
 };
 
 // A container that groups controls inside a band, or, placed directly on the

@@ -293,6 +293,31 @@ TEST(Controls, RelativeAnchoringKeepsTheDesignOffsetUntilReleased) {
   EXPECT_EQ(title.Top(), 38);
 }
 
+// Lookups are answered from an index once they repeat; controls added or
+// moved afterwards, at any depth, are still found as a search would find
+// them: the first of a name, depth first in declaration order.
+TEST(Controls, FindKeepsUpWithAddedAndMovedControls) {
+  auto report = FakeReport();
+  Band& band = report->Add<Band>("band");
+  Panel& panel = band.Add<Panel>("panel");
+  Label& inner = panel.Add<Label>("twin");
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(report->Find("twin"), &inner);
+  EXPECT_EQ(report->Find("late"), nullptr);
+
+  Label& late = panel.Add<Panel>("sub").Add<Label>("late");
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(report->Find("late"), &late);
+
+  // A second "twin" after the panel, then moved in front of it.
+  Label& outer = band.Add<Label>("twin");
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(report->Find("twin"), &inner);
+  band.MoveChild(outer, 0);
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(report->Find("twin"), &outer);
+  // The same name from another buffer finds the same control.
+  const std::string name = "twin";
+  EXPECT_EQ(report->Find(name), &outer);
+  EXPECT_EQ(panel.Find("twin"), &inner);
+}
+
 TEST(Controls, FindByNameAndDrawingOrder) {
   auto report = FakeReport();
   Band& band = report->Add<Band>("band");
