@@ -172,10 +172,28 @@ void Control::Render(RenderContext& context, PointF origin) const {
 Container::~Container() = default;
 
 namespace {
-// Bumped whenever a control is added or moved in any container: the name
-// indexes made before are stale then. Names themselves never change.
+// Bumped whenever a control is added, moved or aligned anew in any
+// container: the name indexes and docking lists made before are stale then.
+// Names themselves never change.
 std::atomic<std::uint64_t> treeChanges{1};
 }  // namespace
+
+void Control::SetAlignInParent(ControlAlign align) {
+  if (align_ == align) return;
+  align_ = align;
+  treeChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+const std::vector<Control*>& Container::Docked() const {
+  const std::uint64_t changes = treeChanges.load(std::memory_order_relaxed);
+  if (dockedAt_ != changes) {
+    docked_.clear();
+    for (const auto& child : children_)
+      if (child->align_ != ControlAlign::None) docked_.push_back(child.get());
+    dockedAt_ = changes;
+  }
+  return docked_;
+}
 
 void Container::Adopt(std::unique_ptr<Control> control) {
   control->parent_ = this;

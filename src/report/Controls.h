@@ -83,7 +83,7 @@ class Control {
   bool Visible() const { return visible_; }
   void SetVisible(bool visible) { visible_ = visible; }
   ControlAlign AlignInParent() const { return align_; }
-  void SetAlignInParent(ControlAlign align) { align_ = align; }
+  void SetAlignInParent(ControlAlign align);
   // A free integer the layouts use to classify controls.
   int Tag() const { return tag_; }
   void SetTag(int tag) { tag_ = tag; }
@@ -224,6 +224,11 @@ class Container : public Control {
   // In front of the index: the last answers by where the name's text lies
   // (names mostly come from the same literals), checked against the name.
   mutable std::array<const Control*, 32> recent_{};
+  // The children docked to a side or aligned (align_ not None), in order,
+  // as of the tree's count of changes `dockedAt_`.
+  mutable std::vector<Control*> docked_;
+  mutable std::uint64_t dockedAt_ = 0;
+  const std::vector<Control*>& Docked() const;
   void IndexNames(const Container& subtree) const;
   Control* Search(std::string_view name) const;
 };

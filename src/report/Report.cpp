@@ -127,13 +127,12 @@ class Engine {
 
   // Docks the visible children of `c` inside a client area width x height.
   static void Dock(Container& c, int width, int height) {
-    // Most bands hold no docked control at all: nothing to place then.
-    if (std::none_of(c.children_.begin(), c.children_.end(),
-                     [](const auto& child) { return child->align_ != ControlAlign::None; }))
-      return;
+    // Only aligned children take part (most children of a band are not).
+    const std::vector<Control*>& docked = c.Docked();
+    if (docked.empty()) return;
     int rx = 0, ry = 0, rw = width, rh = height;
     auto pass = [&](auto&& apply) {
-      for (const auto& child : c.children_)
+      for (Control* child : docked)
         if (child->Visible()) apply(*child);
     };
     // Docks to the left or right side, over the remaining height.

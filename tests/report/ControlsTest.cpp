@@ -188,6 +188,19 @@ TEST(Controls, AlignmentInsideTheParent) {
               (std::vector<int>{c.left, c.top, c.width, c.height}))
         << c.name;
   }
+  // Aligned anew between two prints, or added aligned: the next print
+  // docks them as they are now.
+  panel.Find("center")->SetAlignInParent(ControlAlign::None);
+  panel.Find("width")->SetAlignInParent(ControlAlign::TopOnly);
+  Draw& late = panel.Add<Draw>("late");
+  late.SetBounds(5, 5, 20, 10);
+  late.SetAlignInParent(ControlAlign::LeftOnly);
+  PrintOnce(*report);
+  const Control& center = *panel.Find("center");
+  const Control& width = *panel.Find("width");
+  EXPECT_EQ((std::vector<int>{center.Left(), center.Top()}), (std::vector<int>{40, 25}));  // left where it was
+  EXPECT_EQ((std::vector<int>{width.Left(), width.Top(), width.Width()}), (std::vector<int>{0, 0, 100}));
+  EXPECT_EQ((std::vector<int>{late.Left(), late.Top()}), (std::vector<int>{0, 5}));
 }
 
 TEST(Controls, FixedMemoPrintsTheLinesItsBoxHolds) {
