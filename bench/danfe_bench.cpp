@@ -237,6 +237,25 @@ void BM_ExampleNote990ItemsLoadAndPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_ExampleNote990ItemsLoadAndPdf)->Unit(benchmark::kMillisecond);
 
+// The PDF writer alone on a note of 990 items, its prepared pages to PDF
+// bytes in memory: the example note's items (0, 15 pages) or the generated
+// ones (1, 32 pages).
+void BM_990ItemsPdfBytes(benchmark::State& state) {
+  Componentes c;
+  c.nfe.NotasFiscais().LoadFromString(state.range(0) == 0 ? ExampleNoteWithItems(990) : NotaComItens(990));
+  TfrlDANFeRLRetrato form;
+  form.fpNFe = &c.nfe.NotasFiscais()[0].NFe;
+  form.fpDANFe = &c.danfe;
+  const report::PreparedReport& pages = form.RLNFe.Prepare();
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = report::PdfBytes(pages, {}).size();
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["pages"] = pages.PageCount();
+  state.counters["time/page"] = benchmark::Counter(pages.PageCount(), benchmark::Counter::kIsIterationInvariantRate |
+                                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_990ItemsPdfBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Every sample file read and every note written, in one process, per note.
 void BM_SamplesPdfPerNote(benchmark::State& state) {
   std::vector<std::string> files;
