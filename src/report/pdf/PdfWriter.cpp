@@ -148,6 +148,9 @@ std::string XmpMetadata(const Info& info) {
 struct HbFaceDeleter {
   void operator()(hb_face_t* f) const { hb_face_destroy(f); }
 };
+struct HbBlobDeleter {
+  void operator()(hb_blob_t* b) const { hb_blob_destroy(b); }
+};
 
 // The glyphs one face shows in the document, and what they stand for.
 struct FontUse {
@@ -371,7 +374,64 @@ class Writer {
     }
   }
 
+  // A character map (format 4, platform 3 encoding 1) of the characters the
+  // document shows with this face, each on the glyph that shows it: one
+  // segment per character, closed by the segment of U+FFFF.
+  static hb_blob_t* CmapBlob(const FontUse& use) {
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> chars;  // character, glyph
+    for (std::uint32_t g = 1; g < use.used.size(); ++g) {
+      if (!use.used[g] || use.textAt[g] == 0) continue;
+      const std::vector<char16_t> units = Utf16(use.TextOf(g));
+      if (units.size() == 1 && (units[0] < 0xD800 || units[0] > 0xDFFF) && units[0] != 0xFFFF)
+        chars.emplace_back(static_cast<std::uint16_t>(units[0]), static_cast<std::uint16_t>(g));
+    }
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end(), [](auto a, auto b) { return a.first == b.first; }),
+                chars.end());
+    const unsigned segments = static_cast<unsigned>(chars.size()) + 1;
+    std::string t;
+    t.reserve(12 + 16 + 8 * segments);
+    auto put = [&t](unsigned v) {
+      t += static_cast<char>((v >> 8) & 0xFF);
+      t += static_cast<char>(v & 0xFF);
+    };
+    for (unsigned v : {0u, 1u, 3u, 1u, 0u, 12u}) put(v);  // version, one encoding record at offset 12
+    unsigned range = 1, selector = 0;
+    while (range * 2 <= segments) range *= 2, ++selector;
+    for (unsigned v : {4u, 16 + 8 * segments, 0u, 2 * segments, 2 * range, selector, 2 * segments - 2 * range}) put(v);
+    for (auto [c, g] : chars) put(c);  // end codes
+    put(0xFFFF);
+    put(0);  // reserved
+    for (auto [c, g] : chars) put(c);  // start codes
+    put(0xFFFF);
+    for (auto [c, g] : chars) put((g - c) & 0xFFFFu);  // deltas
+    put(1);
+    for (unsigned i = 0; i < segments; ++i) put(0);  // range offsets
+    return hb_blob_create(t.data(), static_cast<unsigned>(t.size()), HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
+  }
+
+  // The subsetter is handed the face with a character map of its own that
+  // holds only the characters the document shows: walking the face's whole
+  // map (thousands of characters) was most of the cost of a subset, and the
+  // subset's map comes out with the same entries for those characters. The
+  // viewer draws the glyphs by number (CIDToGIDMap /Identity); the map only
+  // keeps the font file complete.
+  struct SubsetSource {
+    const FontFace* face;
+    hb_blob_t* cmap;
+  };
+  static hb_blob_t* SourceTable(hb_face_t*, hb_tag_t tag, void* data) {
+    const auto* source = static_cast<const SubsetSource*>(data);
+    if (tag == HB_TAG('c', 'm', 'a', 'p')) return hb_blob_reference(source->cmap);
+    return hb_face_reference_table(source->face->HbFace(), tag);
+  }
+
   void Subset(FontUse& use) {
+    std::unique_ptr<hb_blob_t, HbBlobDeleter> cmap(CmapBlob(use));
+    SubsetSource source{use.face, cmap.get()};
+    std::unique_ptr<hb_face_t, HbFaceDeleter> face(hb_face_create_for_tables(SourceTable, &source, nullptr));
+    hb_face_set_upem(face.get(), use.face->UnitsPerEm());
+    hb_face_set_glyph_count(face.get(), static_cast<unsigned>(use.used.size()));
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
     if (!input) throw std::runtime_error("Erro ao gerar PDF: memória insuficiente");
     hb_set_t* glyphs = hb_subset_input_glyph_set(input);
@@ -386,7 +446,7 @@ class Writer {
                          HB_TAG('L', 'T', 'S', 'H'), HB_TAG('P', 'C', 'L', 'T')})
       hb_set_add(drop, tag);
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING);
-    hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(use.face->HbFace(), input);
+    hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(face.get(), input);
     hb_subset_input_destroy(input);
     if (!plan) throw std::runtime_error("Erro ao gerar PDF: falha ao preparar a fonte " + use.face->Path());
     // The subset's glyphs are numbered 0..n-1; walking them (a hundred or
