@@ -163,14 +163,9 @@ void BM_TypicalNoteLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalNoteLayout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The PDF writer alone: the typical note's prepared page to PDF bytes in
-// memory (fonts subset, content written and compressed), no file.
-void BM_TypicalNotePdfBytes(benchmark::State& state) {
-  Componentes c;
-  if (!c.nfe.NotasFiscais().LoadFromFile(VELMORA_SAMPLES_DIR "/v200-nfeproc-15-itens-3-volumes.xml")) {
-    state.SkipWithError("sample not found");
-    return;
-  }
+// The PDF writer alone: the first note's prepared portrait pages to PDF
+// bytes in memory (fonts subset, content written and compressed), no file.
+void PdfBytesOfFirstNote(benchmark::State& state, Componentes& c) {
   TfrlDANFeRLRetrato form;
   form.fpNFe = &c.nfe.NotasFiscais()[0].NFe;
   form.fpDANFe = &c.danfe;
@@ -178,6 +173,19 @@ void BM_TypicalNotePdfBytes(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) bytes = report::PdfBytes(pages, {}).size();
   state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["pages"] = pages.PageCount();
+  state.counters["time/page"] = benchmark::Counter(pages.PageCount(), benchmark::Counter::kIsIterationInvariantRate |
+                                                                          benchmark::Counter::kInvert);
+}
+
+// The typical note's page.
+void BM_TypicalNotePdfBytes(benchmark::State& state) {
+  Componentes c;
+  if (!c.nfe.NotasFiscais().LoadFromFile(VELMORA_SAMPLES_DIR "/v200-nfeproc-15-itens-3-volumes.xml")) {
+    state.SkipWithError("sample not found");
+    return;
+  }
+  PdfBytesOfFirstNote(state, c);
 }
 BENCHMARK(BM_TypicalNotePdfBytes)->Unit(benchmark::kMillisecond);
 
@@ -236,6 +244,15 @@ void BM_ExampleNote990ItemsLoadAndPdf(benchmark::State& state) {
   state.counters["pages"] = pages;
 }
 BENCHMARK(BM_ExampleNote990ItemsLoadAndPdf)->Unit(benchmark::kMillisecond);
+
+// The PDF writer alone on a note of 990 items: the example note's items
+// (0, 15 pages) or the generated ones (1, 32 pages).
+void BM_990ItemsPdfBytes(benchmark::State& state) {
+  Componentes c;
+  c.nfe.NotasFiscais().LoadFromString(state.range(0) == 0 ? ExampleNoteWithItems(990) : NotaComItens(990));
+  PdfBytesOfFirstNote(state, c);
+}
+BENCHMARK(BM_990ItemsPdfBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Every sample file read and every note written, in one process, per note.
 void BM_SamplesPdfPerNote(benchmark::State& state) {

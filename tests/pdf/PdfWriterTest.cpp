@@ -136,6 +136,62 @@ TEST_F(PdfFile, RunsEndWhereTheyWereMeasuredToEnd) {
   EXPECT_EQ(lines, 9) << boxes;
 }
 
+// Runs after the first of a text object are placed by their move from the
+// run before: every run lands where it was put, whatever came between two
+// runs (a line, an underline, a turned run, another face or size) and
+// whichever way it moved, seen through pdftotext's word boxes.
+TEST_F(PdfFile, EveryRunLandsWhereItWasPut) {
+  if (!HasTool("pdftotext")) GTEST_SKIP() << "pdftotext not installed";
+  const FontFace& sans = FaceFor("Arial", false, false);
+  const FontFace& bold = FaceFor("Arial", true, false);
+  struct Run {
+    double x, y;
+    const char* word;
+  };
+  // Whole and half units, whose moves add up exactly (so that they are
+  // written as moves wherever the writer may), and others as the layout
+  // gives them, on a grid of 1/768 unit; forwards and backwards along a row
+  // and between rows.
+  const Run kRuns[] = {{84, 545.5, "um"},           {27, 546.5, "dois"},           {334.5, 546.5, "tres"},
+                       {312.9661458, 39.3177083, "quatro"}, {517.5, 378.5, "cinco"}, {554.5, 378.5, "seis"},
+                       {401, 378.5, "sete"},        {700.0013020, 1000.1, "oito"}};
+  Page page;
+  int i = 0;
+  for (const Run& r : kRuns) {
+    Text t = TextAt(r.y, i % 3 == 2 ? bold : sans, r.word, i % 4 == 3 ? 7 : 9);
+    t.x = r.x;
+    t.underline = i == 5;
+    page.items.emplace_back(t);
+    if (i == 1) page.items.emplace_back(Line{10, 10, 200, 10, 1, Rgba{}, false});
+    if (i == 4) {
+      Text turned = TextAt(600, sans, "virado");
+      turned.angle = 90;
+      page.items.emplace_back(turned);
+    }
+    ++i;
+  }
+  const std::string path = Save(WritePdf({page}, Info{}), "velmora-moves.pdf");
+  const std::string boxes = RunCommand("pdftotext -bbox '" + path + "' -");
+  const std::regex word(R"re(xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
+  std::map<std::string, std::pair<double, double>> found;  // word: left edge, box's middle (points)
+  for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it)
+    found[(*it)[4]] = {std::stod((*it)[1]), (std::stod((*it)[2]) + std::stod((*it)[3])) / 2};
+  // The middle of a word's box lies a fixed distance above the baseline for
+  // each size; measured on the first run of each size.
+  std::map<double, double> middleAbove;
+  i = 0;
+  for (const Run& r : kRuns) {
+    SCOPED_TRACE(r.word);
+    ASSERT_TRUE(found.count(r.word)) << boxes;
+    EXPECT_NEAR(found[r.word].first, r.x * 0.75, 0.001);
+    const double size = i % 4 == 3 ? 7 : 9;
+    const double above = r.y * 0.75 - found[r.word].second;
+    if (!middleAbove.count(size)) middleAbove[size] = above;
+    EXPECT_NEAR(above, middleAbove[size], 0.001);
+    ++i;
+  }
+}
+
 // A JPEG goes in as it is (DCTDecode), other pictures as compressed RGB with
 // a soft mask only when some pixel is translucent; a picture on two pages is
 // stored once, and cropping and opacity still give a sound file.

@@ -5,9 +5,11 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <span>
@@ -19,50 +21,93 @@ namespace {
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kSubUnits = 12.0;  // sub-units per report unit (pixel sizes are in sub-units)
 
-// A number as PDF writes it: at most three decimals, no trailing zeros, no "-0".
 void AppendInt(std::string& out, long long v) {
   char buffer[24];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
   out.append(buffer, end);
 }
 
-void AppendNum(std::string& out, double v) {
-  // In thousandths, rounded half away from zero; trailing zeros dropped;
-  // written into a local buffer and appended once.
-  const double scaled = std::round(v * 1000);
-  if (!(std::abs(scaled) < 9e15)) {  // not a number or out of any page
-    out += '0';
-    return;
-  }
-  long long n = static_cast<long long>(scaled);
-  char buffer[32];
-  char* p = buffer;
-  if (n < 0) {
-    *p++ = '-';
-    n = -n;
-  }
-  p = std::to_chars(p, buffer + sizeof buffer, n / 1000).ptr;
-  if (int fraction = static_cast<int>(n % 1000); fraction != 0) {
-    *p++ = '.';
-    *p++ = static_cast<char>('0' + fraction / 100);
-    *p++ = static_cast<char>('0' + fraction / 10 % 10);
-    *p++ = static_cast<char>('0' + fraction % 10);
-    while (p[-1] == '0') --p;
-  }
-  out.append(buffer, p);
+// A number in thousandths, rounded half away from zero (as std::round, but
+// without the library call); 0 for a number that is not one or lies out of
+// any page.
+long long Milli(double v) {
+  const double scaled = v * 1000;
+  const double magnitude = std::abs(scaled);
+  if (!(magnitude < 9e15)) return 0;
+  auto n = static_cast<long long>(magnitude);  // whole part: exact, and so is the remainder
+  if (magnitude - static_cast<double>(n) >= 0.5) ++n;
+  return scaled < 0 ? -n : n;
 }
 
-// One byte of a literal string: the delimiters and the backslash escaped,
-// and line ends too, which a reader would otherwise turn into LF.
-void AppendStringByte(std::string& out, unsigned byte) {
-  switch (byte) {
-    case '(': out += "\\("; return;
-    case ')': out += "\\)"; return;
-    case '\\': out += "\\\\"; return;
-    case '\r': out += "\\r"; return;
-    case '\n': out += "\\n"; return;
-    default: out += static_cast<char>(byte);
+// Writes `milli` thousandths as PDF writes a number: at most three
+// decimals, no trailing zeros, no "-0". At most 21 characters.
+char* PutMilli(char* p, long long milli) {
+  unsigned long long n = static_cast<unsigned long long>(milli);
+  if (milli < 0) {
+    *p++ = '-';
+    n = 0 - n;
   }
+  p = std::to_chars(p, p + 20, n / 1000).ptr;
+  if (unsigned fraction = static_cast<unsigned>(n % 1000); fraction != 0) {
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + fraction / 100);
+    if ((fraction %= 100) != 0) {
+      *p++ = static_cast<char>('0' + fraction / 10);
+      if ((fraction %= 10) != 0) *p++ = static_cast<char>('0' + fraction);
+    }
+  }
+  return p;
+}
+char* PutNum(char* p, double v) { return PutMilli(p, Milli(v)); }
+
+// The number a reader gets from what PutMilli writes for `milli`, parsed
+// in one of two ways: 0, correctly rounded; 1, digit by digit, adding each
+// digit times a scale that falls by tenths (as poppler's lexer does).
+double ParsedMilli(long long milli, int way) {
+  if (way == 0) return static_cast<double>(milli) / 1000.0;
+  const unsigned long long n = milli < 0 ? 0 - static_cast<unsigned long long>(milli) : static_cast<unsigned long long>(milli);
+  double v = static_cast<double>(n / 1000);
+  double scale = 0.1;
+  for (unsigned fraction = static_cast<unsigned>(n % 1000), unit = 100; fraction != 0; unit /= 10) {
+    v = v + scale * static_cast<double>(fraction / unit);
+    fraction %= unit;
+    scale *= 0.1;
+  }
+  return milli < 0 ? -v : v;
+}
+
+template <std::size_t N>
+char* PutText(char* p, const char (&text)[N]) {
+  std::memcpy(p, text, N - 1);
+  return p + N - 1;
+}
+
+void AppendNum(std::string& out, double v) {
+  char buffer[24];
+  out.append(buffer, PutNum(buffer, v));
+}
+
+// The bytes of a literal string that are escaped (by the character that
+// follows the backslash): the delimiters and the backslash, and line ends
+// too, which a reader would otherwise turn into LF.
+constexpr std::array<char, 256> kStringEscapes = [] {
+  std::array<char, 256> e{};
+  e['('] = '(';
+  e[')'] = ')';
+  e['\\'] = '\\';
+  e['\r'] = 'r';
+  e['\n'] = 'n';
+  return e;
+}();
+
+char* PutStringByte(char* p, unsigned byte) {
+  if (const char escape = kStringEscapes[byte]) {
+    *p++ = '\\';
+    *p++ = escape;
+  } else {
+    *p++ = static_cast<char>(byte);
+  }
+  return p;
 }
 
 void AppendHex4(std::string& out, unsigned v) {
@@ -148,6 +193,9 @@ std::string XmpMetadata(const Info& info) {
 struct HbFaceDeleter {
   void operator()(hb_face_t* f) const { hb_face_destroy(f); }
 };
+struct HbBlobDeleter {
+  void operator()(hb_blob_t* b) const { hb_blob_destroy(b); }
+};
 
 // The glyphs one face shows in the document, and what they stand for.
 struct FontUse {
@@ -166,6 +214,56 @@ struct FontUse {
   std::vector<std::uint32_t> oldGlyphs;  // subset -> original glyph index
   std::string subset;  // the subset font file
 };
+
+struct CompressorDeleter {
+  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+// libdeflate's fastest level: a page's content and its font subsets are a
+// few tens of kilobytes; level 6 makes them about 7 % smaller at five times
+// the cost.
+constexpr int kCompressionLevel = 1;
+
+// Bytes written through a pointer into room asked for ahead (so that an
+// operator of a page's content goes in whole, without a check per
+// character), kept from one use to the next.
+class Buffer {
+ public:
+  char* Room(std::size_t n) {
+    if (capacity_ - size_ < n) Grow(n);
+    return data_.get() + size_;
+  }
+  void Done(char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+  void Clear() { size_ = 0; }
+  std::string_view View() const { return {data_.get(), size_}; }
+
+ private:
+  void Grow(std::size_t n) {
+    const std::size_t capacity = std::max(2 * capacity_, size_ + n + 64 * 1024);
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+  }
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
+libdeflate_compressor* Compressor() {
+  thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+      libdeflate_alloc_compressor(kCompressionLevel));
+  if (!compressor) throw std::runtime_error("Erro ao gerar PDF: memória insuficiente");
+  return compressor.get();
+}
+
+std::string_view DeflateInto(std::string_view data, Buffer& out) {
+  libdeflate_compressor* compressor = Compressor();
+  const std::size_t bound = libdeflate_zlib_compress_bound(compressor, data.size());
+  out.Clear();
+  char* room = out.Room(bound);
+  out.Done(room + libdeflate_zlib_compress(compressor, data.data(), data.size(), room, bound));
+  return out.View();
+}
 
 class Writer {
  public:
@@ -312,9 +410,7 @@ class Writer {
   // A stream object of `data`, compressed when `compress`; `extra` goes into
   // its dictionary.
   void Stream(int object, std::string_view data, std::string_view extra, bool compress = true) {
-    std::string packed;
-    if (compress) packed = Deflate(data);
-    std::string_view body = compress ? std::string_view(packed) : data;
+    std::string_view body = compress ? DeflateInto(data, packed_) : data;
     Begin(object);
     out_ += "<< /Length ";
     AppendInt(out_, static_cast<long long>(body.size()));
@@ -330,8 +426,9 @@ class Writer {
   }
 
   FontUse& UseOf(const FontFace* face) {
+    if (lastUse_ && lastUse_->face == face) return *lastUse_;  // runs of one face come in a row
     for (auto& use : fonts_)
-      if (use->face == face) return *use;
+      if (use->face == face) return *(lastUse_ = use.get());
     auto use = std::make_unique<FontUse>();
     use->face = face;
     use->index = static_cast<int>(fonts_.size());
@@ -340,7 +437,7 @@ class Writer {
     use->textAt.assign(count, 0);
     use->texts.assign(1, '\0');  // offset 0: no text
     fonts_.push_back(std::move(use));
-    return *fonts_.back();
+    return *(lastUse_ = fonts_.back().get());
   }
 
   void Collect(const Page& page) {
@@ -371,7 +468,64 @@ class Writer {
     }
   }
 
+  // A character map (format 4, platform 3 encoding 1) of the characters the
+  // document shows with this face, each on the glyph that shows it: one
+  // segment per character, closed by the segment of U+FFFF.
+  static hb_blob_t* CmapBlob(const FontUse& use) {
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> chars;  // character, glyph
+    for (std::uint32_t g = 1; g < use.used.size(); ++g) {
+      if (!use.used[g] || use.textAt[g] == 0) continue;
+      const std::vector<char16_t> units = Utf16(use.TextOf(g));
+      if (units.size() == 1 && (units[0] < 0xD800 || units[0] > 0xDFFF) && units[0] != 0xFFFF)
+        chars.emplace_back(static_cast<std::uint16_t>(units[0]), static_cast<std::uint16_t>(g));
+    }
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end(), [](auto a, auto b) { return a.first == b.first; }),
+                chars.end());
+    const unsigned segments = static_cast<unsigned>(chars.size()) + 1;
+    std::string t;
+    t.reserve(12 + 16 + 8 * segments);
+    auto put = [&t](unsigned v) {
+      t += static_cast<char>((v >> 8) & 0xFF);
+      t += static_cast<char>(v & 0xFF);
+    };
+    for (unsigned v : {0u, 1u, 3u, 1u, 0u, 12u}) put(v);  // version, one encoding record at offset 12
+    unsigned range = 1, selector = 0;
+    while (range * 2 <= segments) range *= 2, ++selector;
+    for (unsigned v : {4u, 16 + 8 * segments, 0u, 2 * segments, 2 * range, selector, 2 * segments - 2 * range}) put(v);
+    for (auto [c, g] : chars) put(c);  // end codes
+    put(0xFFFF);
+    put(0);  // reserved
+    for (auto [c, g] : chars) put(c);  // start codes
+    put(0xFFFF);
+    for (auto [c, g] : chars) put((g - c) & 0xFFFFu);  // deltas
+    put(1);
+    for (unsigned i = 0; i < segments; ++i) put(0);  // range offsets
+    return hb_blob_create(t.data(), static_cast<unsigned>(t.size()), HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
+  }
+
+  // The subsetter is handed the face with a character map of its own that
+  // holds only the characters the document shows: walking the face's whole
+  // map (thousands of characters) was most of the cost of a subset, and the
+  // subset's map comes out with the same entries for those characters. The
+  // viewer draws the glyphs by number (CIDToGIDMap /Identity); the map only
+  // keeps the font file complete.
+  struct SubsetSource {
+    const FontFace* face;
+    hb_blob_t* cmap;
+  };
+  static hb_blob_t* SourceTable(hb_face_t*, hb_tag_t tag, void* data) {
+    const auto* source = static_cast<const SubsetSource*>(data);
+    if (tag == HB_TAG('c', 'm', 'a', 'p')) return hb_blob_reference(source->cmap);
+    return hb_face_reference_table(source->face->HbFace(), tag);
+  }
+
   void Subset(FontUse& use) {
+    std::unique_ptr<hb_blob_t, HbBlobDeleter> cmap(CmapBlob(use));
+    SubsetSource source{use.face, cmap.get()};
+    std::unique_ptr<hb_face_t, HbFaceDeleter> face(hb_face_create_for_tables(SourceTable, &source, nullptr));
+    hb_face_set_upem(face.get(), use.face->UnitsPerEm());
+    hb_face_set_glyph_count(face.get(), static_cast<unsigned>(use.used.size()));
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
     if (!input) throw std::runtime_error("Erro ao gerar PDF: memória insuficiente");
     hb_set_t* glyphs = hb_subset_input_glyph_set(input);
@@ -386,7 +540,7 @@ class Writer {
                          HB_TAG('L', 'T', 'S', 'H'), HB_TAG('P', 'C', 'L', 'T')})
       hb_set_add(drop, tag);
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING);
-    hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(use.face->HbFace(), input);
+    hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(face.get(), input);
     hb_subset_input_destroy(input);
     if (!plan) throw std::runtime_error("Erro ao gerar PDF: falha ao preparar a fonte " + use.face->Path());
     // The subset's glyphs are numbered 0..n-1; walking them (a hundred or
@@ -413,8 +567,15 @@ class Writer {
 
   // ------------------------------------------------------------ content
 
+  // What the content stream has set so far, so that nothing is set twice.
   struct State {
     bool inText = false;
+    // Inside BT, after an unturned run: the origin of that run as written
+    // (thousandths of a unit), and for each way of parsing numbers, the
+    // origin of the text matrix and the moves added up since (see MoveText).
+    bool originKnown = false;
+    long long originX = 0, originY = 0;
+    double matrixX[2] = {}, matrixY[2] = {}, lineX[2] = {}, lineY[2] = {};
     const FontUse* font = nullptr;
     int pixelSize = 0;
     bool fillKnown = false;
@@ -427,250 +588,285 @@ class Writer {
     bool inPath = false;  // an open path of line segments, stroked when anything else comes
   };
 
-  void SetAlpha(std::string& c, State& s, int alpha) {
+  // Room for the longest operator but a run of text: six numbers and a name.
+  static constexpr std::size_t kOperatorRoom = 192;
+
+  void SetAlpha(State& s, int alpha) {
     if (s.alpha == alpha) return;
     s.alpha = alpha;
+    PutAlpha(alpha);
+  }
+  void PutAlpha(int alpha) {
     if (std::find(alphas_.begin(), alphas_.end(), alpha) == alphas_.end()) alphas_.push_back(alpha);
-    c += "/GA";
-    AppendInt(c, alpha);
-    c += " gs\n";
+    char* p = PutText(content_.Room(kOperatorRoom), "/GA");
+    p = std::to_chars(p, p + 8, alpha).ptr;
+    content_.Done(PutText(p, " gs\n"));
   }
-  static void AppendColor(std::string& c, Rgba color) {
-    AppendNum(c, color.r / 255.0);
-    c += ' ';
-    AppendNum(c, color.g / 255.0);
-    c += ' ';
-    AppendNum(c, color.b / 255.0);
+  void PutColor(Rgba color, const char (&op)[4]) {
+    char* p = content_.Room(kOperatorRoom);
+    for (std::uint8_t v : {color.r, color.g, color.b}) {
+      p = PutNum(p, v / 255.0);
+      *p++ = ' ';
+    }
+    content_.Done(PutText(p, op));
   }
-  void SetFill(std::string& c, State& s, Rgba color) {
+  void SetFill(State& s, Rgba color) {
     if (s.fillKnown && s.fill == color) return;
-    AppendColor(c, color);
-    c += " rg\n";
+    PutColor(color, "rg\n");
     s.fill = color;
     s.fillKnown = true;
   }
-  void SetStroke(std::string& c, State& s, Rgba color) {
+  void SetStroke(State& s, Rgba color) {
     if (s.strokeKnown && s.stroke == color) return;
-    AppendColor(c, color);
-    c += " RG\n";
+    PutColor(color, "RG\n");
     s.stroke = color;
     s.strokeKnown = true;
   }
-  void SetPen(std::string& c, State& s, double width, bool dotted) {
+  void SetPen(State& s, double width, bool dotted) {
+    char* p = content_.Room(kOperatorRoom);
     if (s.lineWidth != width) {
-      AppendNum(c, width);
-      c += " w\n";
+      p = PutText(PutNum(p, width), " w\n");
       s.lineWidth = width;
       if (dotted) s.dotted = !dotted;  // the dash pattern scales with the width
     }
     if (s.dotted != dotted) {
       if (dotted) {
-        c += '[';
-        AppendNum(c, width);
-        c += ' ';
-        AppendNum(c, 2 * width);
-        c += "] 0 d\n";
+        *p++ = '[';
+        p = PutNum(p, width);
+        *p++ = ' ';
+        p = PutText(PutNum(p, 2 * width), "] 0 d\n");
       } else {
-        c += "[] 0 d\n";
+        p = PutText(p, "[] 0 d\n");
       }
       s.dotted = dotted;
     }
+    content_.Done(p);
   }
-  void EndText(std::string& c, State& s) {
+  void EndText(State& s) {
     if (!s.inText) return;
-    c += "ET\n";
+    content_.Done(PutText(content_.Room(kOperatorRoom), "ET\n"));
     s.inText = false;
+    s.originKnown = false;
   }
-  void EndPath(std::string& c, State& s) {
+  void EndPath(State& s) {
     if (!s.inPath) return;
-    c += "S\n";
+    content_.Done(PutText(content_.Room(kOperatorRoom), "S\n"));
     s.inPath = false;
   }
-  void EndAll(std::string& c, State& s) {
-    EndText(c, s);
-    EndPath(c, s);
+  void EndAll(State& s) {
+    EndText(s);
+    EndPath(s);
   }
 
-  void Rect(std::string& c, double x, double y, double w, double h, const char* op) {
-    AppendNum(c, x);
-    c += ' ';
-    AppendNum(c, y);
-    c += ' ';
-    AppendNum(c, w);
-    c += ' ';
-    AppendNum(c, h);
-    c += " re ";
-    c += op;
-    c += '\n';
+  // "x y w h re <op>" and a line end.
+  template <std::size_t N>
+  void Rect(double x, double y, double w, double h, const char (&op)[N]) {
+    char* p = content_.Room(kOperatorRoom);
+    for (double v : {x, y, w, h}) {
+      p = PutNum(p, v);
+      *p++ = ' ';
+    }
+    p = PutText(PutText(p, "re "), op);
+    *p++ = '\n';
+    content_.Done(p);
+  }
+  // "a b c d e f cm" and a line end; a turn's cosines and sines that are
+  // zero but for rounding are written as 0.
+  void Matrix(const double (&m)[6], const char (&op)[4]) {
+    char* p = content_.Room(kOperatorRoom);
+    for (int i = 0; i < 6; ++i) {
+      p = PutNum(p, i < 4 && std::abs(m[i]) < 1e-12 ? 0.0 : m[i]);
+      *p++ = ' ';
+    }
+    content_.Done(PutText(p, op));
   }
 
-  void WriteText(std::string& c, State& s, const Text& t) {
+  // Moves the origin of unturned text from the run before to (x, y)
+  // (thousandths) with Td, which is shorter than a new text matrix and
+  // repeats from row to row, so it compresses well. A reader adds the moves
+  // up in double precision; a glyph that lands an ulp away from where the
+  // text matrix would put it can fall on the other side of a pixel boundary,
+  // so the move is written only when the sum, whichever way the reader
+  // parses numbers, is exactly the number it parses for the position itself.
+  // False when not (nothing written).
+  bool MoveText(State& s, long long x, long long y) {
+    if (!s.originKnown) return false;
+    const long long dx = x - s.originX, dy = s.originY - y;
+    double lineX[2], lineY[2];
+    for (int way : {0, 1}) {
+      // The text matrix is [1 0 0 -1 matrixX matrixY]; a coordinate that
+      // does not move stays where it was written.
+      lineX[way] = s.lineX[way] + ParsedMilli(dx, way);
+      lineY[way] = s.lineY[way] + ParsedMilli(dy, way);
+      if (dx != 0 && lineX[way] + s.matrixX[way] != ParsedMilli(x, way)) return false;
+      if (dy != 0 && -lineY[way] + s.matrixY[way] != ParsedMilli(y, way)) return false;
+    }
+    char* p = PutMilli(content_.Room(kOperatorRoom), dx);
+    *p++ = ' ';
+    content_.Done(PutText(PutMilli(p, dy), " Td\n"));
+    for (int way : {0, 1}) {
+      s.lineX[way] = lineX[way];
+      s.lineY[way] = lineY[way];
+    }
+    return true;
+  }
+
+  void WriteText(State& s, const Text& t) {
     if (!t.face || t.text.empty()) return;
-    EndPath(c, s);
+    EndPath(s);
     FontUse& use = UseOf(t.face);
     const int pixelSize = SubUnitPixelSize(t.points);
-    SetAlpha(c, s, t.color.a);
+    SetAlpha(s, t.color.a);
     if (!s.inText) {
-      c += "BT\n";
+      content_.Done(PutText(content_.Room(kOperatorRoom), "BT\n"));
       s.inText = true;
     }
-    SetFill(c, s, t.color);
+    SetFill(s, t.color);
     if (s.font != &use || s.pixelSize != pixelSize) {
-      c += "/F";
-      AppendInt(c, use.index);
-      c += ' ';
-      AppendNum(c, pixelSize / kSubUnits);
-      c += " Tf\n";
+      char* p = PutText(content_.Room(kOperatorRoom), "/F");
+      p = std::to_chars(p, p + 12, use.index).ptr;
+      *p++ = ' ';
+      content_.Done(PutText(PutNum(p, pixelSize / kSubUnits), " Tf\n"));
       s.font = &use;
       s.pixelSize = pixelSize;
     }
     // Text space: x along the run, y up from the baseline, in a page whose
     // y axis points down.
-    double rad = t.angle * M_PI / 180.0;
-    double cs = std::cos(rad), sn = std::sin(rad);
-    if (t.angle == 0) {
-      c += "1 0 0 -1 ";
-    } else {
-      for (double v : {cs, -sn, -sn, -cs}) {
-        AppendNum(c, std::abs(v) < 1e-12 ? 0.0 : v);
-        c += ' ';
+    const double rad = t.angle * M_PI / 180.0;
+    const double cs = t.angle == 0 ? 1.0 : std::cos(rad), sn = t.angle == 0 ? 0.0 : std::sin(rad);
+    const long long x = Milli(t.x), y = Milli(t.y);
+    if (t.angle != 0 || !MoveText(s, x, y)) {
+      char* p = content_.Room(kOperatorRoom);
+      if (t.angle == 0) {
+        p = PutText(p, "1 0 0 -1 ");
+      } else {
+        for (double v : {cs, -sn, -sn, -cs}) {
+          p = PutNum(p, std::abs(v) < 1e-12 ? 0.0 : v);
+          *p++ = ' ';
+        }
+      }
+      p = PutMilli(p, x);
+      *p++ = ' ';
+      content_.Done(PutText(PutMilli(p, y), " Tm\n"));
+      s.originKnown = t.angle == 0;
+      for (int way : {0, 1}) {
+        s.matrixX[way] = ParsedMilli(x, way);
+        s.matrixY[way] = ParsedMilli(y, way);
+        s.lineX[way] = s.lineY[way] = 0;
       }
     }
-    AppendNum(c, t.x);
-    c += ' ';
-    AppendNum(c, t.y);
-    c += " Tm\n(";
+    s.originX = x;
+    s.originY = y;
     // The runs are written in the order they were collected.
     const auto [first, count] = runs_[nextRun_++];
     std::int64_t advance64 = 0;
+    char* p = content_.Room(4 * count + 8);  // two bytes a glyph, each escaped at worst
+    *p++ = '(';
     for (const ShapedGlyph& g : std::span(glyphs_).subspan(first, count)) {
       const unsigned glyph = g.glyph < use.newGlyph.size() ? use.newGlyph[g.glyph] : 0;
-      AppendStringByte(c, glyph >> 8);
-      AppendStringByte(c, glyph & 0xFF);
+      p = PutStringByte(p, glyph >> 8);
+      p = PutStringByte(p, glyph & 0xFF);
       advance64 += g.advance64;
     }
-    c += ") Tj\n";
+    content_.Done(PutText(p, ")Tj\n"));
     if (!t.underline) return;
     // The underline: the face's own position and thickness, along the run.
-    EndText(c, s);
+    EndText(s);
     const double scale = pixelSize / kSubUnits / t.face->UnitsPerEm();
     const double width = static_cast<double>(advance64) / 64.0 / kSubUnits;
     const double thick = std::max(1.0 / kSubUnits, t.face->UnderlineThickness() * scale);
     const double offset = -t.face->UnderlinePosition() * scale;  // below the baseline
-    c += "q\n";
+    content_.Done(PutText(content_.Room(kOperatorRoom), "q\n"));
     if (t.angle != 0) {
-      for (double v : {cs, -sn, sn, cs}) {
-        AppendNum(c, std::abs(v) < 1e-12 ? 0.0 : v);
-        c += ' ';
-      }
-      AppendNum(c, t.x);
-      c += ' ';
-      AppendNum(c, t.y);
-      c += " cm\n";
-      Rect(c, 0, offset - thick / 2, width, thick, "f");
+      Matrix({cs, -sn, sn, cs, t.x, t.y}, "cm\n");
+      Rect(0, offset - thick / 2, width, thick, "f");
     } else {
-      Rect(c, t.x, t.y + offset - thick / 2, width, thick, "f");
+      Rect(t.x, t.y + offset - thick / 2, width, thick, "f");
     }
-    c += "Q\n";
+    content_.Done(PutText(content_.Room(kOperatorRoom), "Q\n"));
   }
 
-  void WriteLine(std::string& c, State& s, const Line& l) {
-    EndText(c, s);
+  void WriteLine(State& s, const Line& l) {
+    EndText(s);
     if (s.inPath && (s.lineWidth != l.width || s.dotted != l.dotted || !(s.stroke == l.color) || l.dotted ||
                      s.alpha != l.color.a))
-      EndPath(c, s);
-    SetAlpha(c, s, l.color.a);
-    SetStroke(c, s, l.color);
-    SetPen(c, s, l.width, l.dotted);
-    AppendNum(c, l.x1);
-    c += ' ';
-    AppendNum(c, l.y1);
-    c += " m ";
-    AppendNum(c, l.x2);
-    c += ' ';
-    AppendNum(c, l.y2);
-    c += " l\n";
+      EndPath(s);
+    SetAlpha(s, l.color.a);
+    SetStroke(s, l.color);
+    SetPen(s, l.width, l.dotted);
+    char* p = PutNum(content_.Room(kOperatorRoom), l.x1);
+    *p++ = ' ';
+    p = PutText(PutNum(p, l.y1), " m ");
+    p = PutNum(p, l.x2);
+    *p++ = ' ';
+    content_.Done(PutText(PutNum(p, l.y2), " l\n"));
     s.inPath = true;
-    if (l.dotted) EndPath(c, s);  // a dash pattern runs along one line only
+    if (l.dotted) EndPath(s);  // a dash pattern runs along one line only
   }
 
-  void WriteBox(std::string& c, State& s, const Box& b) {
-    EndAll(c, s);
+  void WriteBox(State& s, const Box& b) {
+    EndAll(s);
     if (b.filled) {
-      SetAlpha(c, s, b.fill.a);
-      SetFill(c, s, b.fill);
-      Rect(c, b.x, b.y, b.width, b.height, "f");
+      SetAlpha(s, b.fill.a);
+      SetFill(s, b.fill);
+      Rect(b.x, b.y, b.width, b.height, "f");
     }
     if (!b.stroked) return;
     double half = b.strokeWidth / 2;
-    SetAlpha(c, s, b.stroke.a);
-    SetStroke(c, s, b.stroke);
-    SetPen(c, s, b.strokeWidth, b.dotted);
-    Rect(c, b.x + half, b.y + half, b.width - 2 * half, b.height - 2 * half, "S");
+    SetAlpha(s, b.stroke.a);
+    SetStroke(s, b.stroke);
+    SetPen(s, b.strokeWidth, b.dotted);
+    Rect(b.x + half, b.y + half, b.width - 2 * half, b.height - 2 * half, "S");
   }
 
-  void WriteBar(std::string& c, State& s, const Bar& b) {
-    EndAll(c, s);
-    SetAlpha(c, s, b.color.a);
-    SetFill(c, s, b.color);
-    Rect(c, b.x, b.y, b.width, b.height, "f");
+  void WriteBar(State& s, const Bar& b) {
+    EndAll(s);
+    SetAlpha(s, b.color.a);
+    SetFill(s, b.color);
+    Rect(b.x, b.y, b.width, b.height, "f");
   }
 
-  void WritePictureItem(std::string& c, State& s, const PictureItem& p) {
+  void WritePictureItem(State& s, const PictureItem& p) {
     if (!p.picture || p.picture->width <= 0 || p.picture->height <= 0) return;
     if (p.source[2] <= 0 || p.source[3] <= 0 || p.target[2] <= 0 || p.target[3] <= 0) return;
-    EndAll(c, s);
+    EndAll(s);
     std::size_t index = static_cast<std::size_t>(
         std::find(pictures_.begin(), pictures_.end(), p.picture) - pictures_.begin());
-    c += "q\n";
+    content_.Done(PutText(content_.Room(kOperatorRoom), "q\n"));
     int alpha = static_cast<int>(std::lround(std::clamp(p.opacity, 0.0, 1.0) * 255));
-    if (alpha != 255) {
-      if (std::find(alphas_.begin(), alphas_.end(), alpha) == alphas_.end()) alphas_.push_back(alpha);
-      c += "/GA";
-      AppendInt(c, alpha);
-      c += " gs\n";
-    }
+    if (alpha != 255) PutAlpha(alpha);
     const double sx = p.target[2] / p.source[2], sy = p.target[3] / p.source[3];
     const bool whole = p.source[0] == 0 && p.source[1] == 0 && p.source[2] == p.picture->width &&
                        p.source[3] == p.picture->height;
-    if (!whole) Rect(c, p.target[0], p.target[1], p.target[2], p.target[3], "W n");
+    if (!whole) Rect(p.target[0], p.target[1], p.target[2], p.target[3], "W n");
     // The image fills the unit square with its first row at the top.
     const double w = p.picture->width * sx, h = p.picture->height * sy;
     const double x = p.target[0] - p.source[0] * sx, y = p.target[1] - p.source[1] * sy;
-    AppendNum(c, w);
-    c += " 0 0 ";
-    AppendNum(c, -h);
-    c += ' ';
-    AppendNum(c, x);
-    c += ' ';
-    AppendNum(c, y + h);
-    c += " cm /Im";
-    AppendInt(c, static_cast<long long>(index));
-    c += " Do\nQ\n";
+    Matrix({w, 0, 0, -h, x, y + h}, "cm ");
+    char* o = PutText(content_.Room(kOperatorRoom), "/Im");
+    o = std::to_chars(o, o + 20, index).ptr;
+    content_.Done(PutText(o, " Do\nQ\n"));
   }
 
   void WritePage(const Page& page, int object) {
-    std::string& c = content_;
-    c.clear();
+    content_.Clear();
     // Whole points, as printers and viewers name paper sizes (A4: 595 x 842).
     const double width = std::round(page.widthMm * kPointsPerMm), height = std::round(page.heightMm * kPointsPerMm);
-    c += "0.75 0 0 -0.75 0 ";
-    AppendNum(c, height);
-    c += " cm\n";
+    Matrix({0.75, 0, 0, -0.75, 0, height}, "cm\n");
     State s;
     for (const Item& item : page.items) {
       std::visit(
           [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, Text>) WriteText(c, s, v);
-            else if constexpr (std::is_same_v<T, Line>) WriteLine(c, s, v);
-            else if constexpr (std::is_same_v<T, Box>) WriteBox(c, s, v);
-            else if constexpr (std::is_same_v<T, Bar>) WriteBar(c, s, v);
-            else WritePictureItem(c, s, v);
+            if constexpr (std::is_same_v<T, Text>) WriteText(s, v);
+            else if constexpr (std::is_same_v<T, Line>) WriteLine(s, v);
+            else if constexpr (std::is_same_v<T, Box>) WriteBox(s, v);
+            else if constexpr (std::is_same_v<T, Bar>) WriteBar(s, v);
+            else WritePictureItem(s, v);
           },
           item);
     }
-    EndAll(c, s);
+    EndAll(s);
     Begin(object);
     out_ += "<< /Type /Page /Parent 2 0 R /Resources 3 0 R /MediaBox [0 0 ";
     AppendNum(out_, width);
@@ -680,7 +876,7 @@ class Writer {
     AppendInt(out_, object + 1);
     out_ += " 0 R >>\n";
     End();
-    Stream(object + 1, c, {});
+    Stream(object + 1, content_.View(), {});
   }
 
   // ------------------------------------------------------------ resources
@@ -797,10 +993,12 @@ class Writer {
   const std::vector<Page>& pages_;
   const Info& info_;
   std::string out_;
-  std::string content_;
+  Buffer content_;
+  Buffer packed_;  // a stream compressed
   std::vector<std::size_t> offsets_;
   int nextObject_ = 0;
   std::vector<std::unique_ptr<FontUse>> fonts_;
+  FontUse* lastUse_ = nullptr;
   std::vector<const Picture*> pictures_;
   std::vector<int> alphas_;
   std::vector<ShapedGlyph> glyphs_;  // of every text run, in page and drawing order
@@ -811,25 +1009,11 @@ class Writer {
   std::size_t nextRun_ = 0;
 };
 
-struct CompressorDeleter {
-  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
-
 }  // namespace
 
-// libdeflate's fastest level: a page's content and its font subsets are a
-// few tens of kilobytes; level 6 makes them about 7 % smaller at five times
-// the cost.
-constexpr int kCompressionLevel = 1;
-
 std::string Deflate(std::string_view data) {
-  thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-      libdeflate_alloc_compressor(kCompressionLevel));
-  if (!compressor) throw std::runtime_error("Erro ao gerar PDF: memória insuficiente");
-  std::string out(libdeflate_zlib_compress_bound(compressor.get(), data.size()), '\0');
-  std::size_t n = libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), out.data(), out.size());
-  out.resize(n);
-  return out;
+  Buffer packed;
+  return std::string(DeflateInto(data, packed));
 }
 
 std::string SubsetTag(const std::vector<std::uint32_t>& glyphs) {
