@@ -445,12 +445,13 @@ class Writer {
       if (const Text* text = std::get_if<Text>(&item)) {
         if (!text->face || text->text.empty()) continue;
         FontUse& use = UseOf(text->face);
-        // Shaped once: the glyphs are kept for writing the run.
-        const std::size_t first = glyphs_.size();
-        text->face->Shape(text->text, SubUnitPixelSize(text->points), glyphs_);
-        runs_.push_back({first, glyphs_.size() - first});
-        for (std::size_t i = first; i < glyphs_.size(); ++i) {
-          const ShapedGlyph& g = glyphs_[i];
+        // Shaped once: the glyphs are kept, without their texts, for writing
+        // the run.
+        shaped_.clear();
+        text->face->Shape(text->text, SubUnitPixelSize(text->points), shaped_);
+        runs_.push_back({glyphs_.size(), shaped_.size()});
+        for (const ShapedGlyph& g : shaped_) {
+          glyphs_.push_back({g.glyph, g.advance64});
           if (g.glyph >= use.used.size()) continue;
           if (!use.used[g.glyph]) {
             use.used[g.glyph] = true;
@@ -762,7 +763,7 @@ class Writer {
     std::int64_t advance64 = 0;
     char* p = content_.Room(4 * count + 8);  // two bytes a glyph, each escaped at worst
     *p++ = '(';
-    for (const ShapedGlyph& g : std::span(glyphs_).subspan(first, count)) {
+    for (const Glyph& g : std::span(glyphs_).subspan(first, count)) {
       const unsigned glyph = g.glyph < use.newGlyph.size() ? use.newGlyph[g.glyph] : 0;
       p = PutStringByte(p, glyph >> 8);
       p = PutStringByte(p, glyph & 0xFF);
@@ -1001,7 +1002,14 @@ class Writer {
   FontUse* lastUse_ = nullptr;
   std::vector<const Picture*> pictures_;
   std::vector<int> alphas_;
-  std::vector<ShapedGlyph> glyphs_;  // of every text run, in page and drawing order
+  // A glyph of a run as the content needs it: half a ShapedGlyph, which
+  // counts for a long note's hundred thousand glyphs.
+  struct Glyph {
+    std::uint32_t glyph;
+    std::int64_t advance64;
+  };
+  std::vector<ShapedGlyph> shaped_;  // one run's, reused
+  std::vector<Glyph> glyphs_;        // of every text run, in page and drawing order
   struct Run {
     std::size_t first, count;
   };
