@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -27,7 +28,7 @@ int CeilUnits(double value) { return static_cast<int>(std::ceil(value - kEpsilon
 // A label prints one line: each line break (CR LF, CR or LF) becomes a blank.
 // The text itself when it has none, else `out` made of it.
 std::string_view SingleLine(const std::string& text, std::string& out) {
-  if (text.find_first_of("\r\n") == std::string::npos) return text;
+  if (!std::memchr(text.data(), '\n', text.size()) && !std::memchr(text.data(), '\r', text.size())) return text;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
@@ -435,13 +436,16 @@ const std::vector<std::string>& Memo::WrappedLines() const {
   // number fits on a line.
   Font drawn = font;
   if (wordWrap_ && Width() > 0) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
     for (const std::string& line : lines_) {
-      for (std::size_t i = 0; i < line.size();) {
-        std::size_t start = line.find_first_not_of(" \t", i);
-        if (start == std::string::npos) break;
-        std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
-        std::string_view word = std::string_view(line).substr(start, end - start);
-        i = end;
+      const char* p = line.data();
+      const char* const end = p + line.size();
+      while (p != end) {
+        while (p != end && blank(*p)) ++p;
+        const char* const start = p;
+        while (p != end && !blank(*p)) ++p;
+        if (start == p) break;
+        const std::string_view word(start, static_cast<std::size_t>(p - start));
         if (!IsNumberText(word) || metrics.Advance(drawn, word) <= Width()) continue;
         FittedLine fit = FitLine(metrics, drawn, word, Width());
         if (fit.shrunk) drawn = fit.font;

@@ -273,12 +273,15 @@ struct NumberMask {
 
 NumberMask ParseMask(std::string_view mask) {
   NumberMask m;
-  const std::size_t first = mask.find_first_of("0#.,");
-  if (first == std::string_view::npos) {
+  auto place = [](char c) { return c == '0' || c == '#' || c == '.' || c == ','; };
+  std::size_t first = 0;
+  while (first < mask.size() && !place(mask[first])) ++first;
+  if (first == mask.size()) {
     m.prefix = mask;
     return m;
   }
-  const std::size_t last = mask.find_last_of("0#.,");
+  std::size_t last = mask.size() - 1;
+  while (!place(mask[last])) --last;
   m.prefix = mask.substr(0, first);
   m.suffix = mask.substr(last + 1);
   bool afterMark = false;

@@ -137,6 +137,7 @@ FontFace::FontFace(std::string path) : path_(std::move(path)) {
     if (!hb_font_get_nominal_glyph(font_, codes[i], &glyph) || glyph == 0) continue;
     if (shaped[i].glyph != glyph || shaped[i].advance64 != ScaledAdvance64(glyph, static_cast<int>(upem_))) continue;
     cmap_[codes[i]] = glyph;
+    advanceOf_[codes[i]] = static_cast<std::uint16_t>(GlyphAdvance(glyph));
   }
 }
 
@@ -179,7 +180,19 @@ bool FontFace::Plain(std::string_view text) const {
 
 std::int64_t FontFace::Advance64(std::string_view text, int pixelSize) const {
   std::int64_t sum = 0;
-  bool plain = ForEachShortChar(text, kTableSize, [&](char32_t c, std::string_view) {
+  // Layout measures mostly short ASCII texts: those bytes are looked up
+  // straight in the advances of the plain characters.
+  const std::int64_t scale = std::int64_t{pixelSize} * 64;
+  std::size_t i = 0;
+  if (upemShift_ >= 0) {
+    for (; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c >= 0x80 || cmap_[c] == 0) break;
+      sum += (advanceOf_[c] * scale) >> upemShift_;
+    }
+    if (i == text.size()) return sum;
+  }
+  bool plain = ForEachShortChar(text.substr(i), kTableSize, [&](char32_t c, std::string_view) {
     if (cmap_[c] == 0) return false;
     sum += ScaledAdvance64(cmap_[c], pixelSize);
     return true;

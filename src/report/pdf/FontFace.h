@@ -117,6 +117,7 @@ class FontFace {
   std::array<int, 4> bbox_{};
   std::vector<std::uint16_t> advances_;  // per glyph, font units
   std::array<std::uint32_t, kTableSize> cmap_{};  // 0: not plain
+  std::array<std::uint16_t, kTableSize> advanceOf_{};  // of the plain characters' glyphs, font units
 };
 
 // The folder of the pinned font files: $VELMORA_FONT_DIR when set, else the
