@@ -227,7 +227,12 @@ class TDocumentoLeitor {
     // The name with the key an earlier lookup of it in the same indexed
     // document found (null: absent).
     TNome(const TDocumentoLeitor& documento, std::string_view nome, bool ignorarCaixa, const void* chave)
-        : FDocumento(documento), FNome(nome), FIgnorarCaixa(ignorarCaixa), FAusente(!chave),
+        : FDocumento(documento), FNome(nome), FTamanho(nome.size()), FIgnorarCaixa(ignorarCaixa),
+          FAusente(!chave), FChave(static_cast<const TChave*>(chave)) {}
+    // The same, upper-cased, for a name of `tamanho` bytes whose bytes the
+    // key alone stands for.
+    TNome(const TDocumentoLeitor& documento, std::size_t tamanho, const void* chave)
+        : FDocumento(documento), FTamanho(tamanho), FIgnorarCaixa(true), FAusente(!chave),
           FChave(static_cast<const TChave*>(chave)) {}
     // Searched through the index: Chave() is then what the lookup found.
     bool PeloIndice() const { return !FVarrer; }
@@ -241,6 +246,7 @@ class TDocumentoLeitor {
    private:
     const TDocumentoLeitor& FDocumento;
     std::string_view FNome;
+    std::size_t FTamanho;  // of the name
     bool FIgnorarCaixa;
     bool FAusente = false;
     bool FVarrer = false;  // searched in the text: no index yet, or a name no key can hold
@@ -432,7 +438,7 @@ std::size_t TDocumentoLeitor::Varre(std::string_view nome, char terminador, std:
 }
 
 TDocumentoLeitor::TNome::TNome(const TDocumentoLeitor& documento, std::string_view nome, bool ignorarCaixa)
-    : FDocumento(documento), FNome(nome), FIgnorarCaixa(ignorarCaixa) {
+    : FDocumento(documento), FNome(nome), FTamanho(nome.size()), FIgnorarCaixa(ignorarCaixa) {
   TNomePacote pacote;
   if (LeNome(nome.data(), 0, nome.size(), pacote) < nome.size() || !documento.Indexado()) {
     FVarrer = true;  // a byte that ends a name can only be searched in the text
@@ -452,7 +458,7 @@ bool TDocumentoLeitor::Indexado() const {
 
 std::size_t TDocumentoLeitor::TNome::Primeira(char terminador, std::size_t de, std::size_t ate) const {
   ate = std::min(ate, FDocumento.FTexto.size());
-  if (FAusente || de > ate || ate - de < FNome.size() + 2) return npos;
+  if (FAusente || de > ate || ate - de < FTamanho + 2) return npos;
   if (FVarrer || !Terminador(terminador)) return FDocumento.Varre(FNome, terminador, de, ate, FIgnorarCaixa);
 
   // Indexed: "<" + nome + terminador stands at p exactly when the name of the
@@ -463,7 +469,7 @@ std::size_t TDocumentoLeitor::TNome::Primeira(char terminador, std::size_t de, s
   const std::uint32_t* const fim = inicio + FChave->quantas;
   const char* const terminadores = indice.terminadores.data();
   for (const std::uint32_t* p = inicio + indice.LimiteInferior(*FChave, de); p != fim; ++p) {
-    if (*p + FNome.size() + 2 > ate) return npos;
+    if (*p + FTamanho + 2 > ate) return npos;
     if (terminadores[p - indice.posicoes.data()] != terminador) continue;
     // The key holds every case of the name: the exact search checks its bytes.
     if (FIgnorarCaixa || std::string_view(FDocumento.FTexto).substr(*p + 1, FNome.size()) == FNome) return *p;
@@ -640,11 +646,11 @@ std::string_view TLeitor::Grupo() const {
   return std::string_view(FGrupo.documento->Texto()).substr(FGrupo.inicio, FGrupo.fim - FGrupo.inicio);
 }
 
-TLeitor::TTrecho TLeitor::Nivel(int n) const {
-  if (n == 0) return {Arquivo.Documento(), Arquivo.Inicio(), Arquivo.Fim()};
+TLeitor::TVista TLeitor::Nivel(int n) const {
+  if (n == 0) return {&Arquivo.Documento(), Arquivo.Inicio(), Arquivo.Fim()};
   const TTrecho& nivel = FNivel[static_cast<std::size_t>(n)];
-  if (!nivel.documento) return {TArquivoLeitor().Documento(), 0, 0};
-  return nivel;
+  if (!nivel.documento) return {&TArquivoLeitor().Documento(), 0, 0};  // the shared empty text
+  return {&nivel.documento, nivel.inicio, nivel.fim};
 }
 
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
@@ -672,6 +678,34 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   return std::string(rExtraiVista(nivel, TagInicio, TagFim, item));
 }
 
+namespace {
+
+// "/" + a tag name: the name of its end tag, on the stack when short.
+class TNomeFim {
+ public:
+  explicit TNomeFim(std::string_view nome) {
+    if (nome.size() < sizeof FCurto) {
+      FCurto[0] = '/';
+      std::memcpy(FCurto + 1, nome.data(), nome.size());
+      FNome = std::string_view(FCurto, nome.size() + 1);
+    } else {
+      FLongo = "/" + std::string(nome);
+      FNome = FLongo;
+    }
+  }
+  TNomeFim(const TNomeFim&) = delete;
+  TNomeFim& operator=(const TNomeFim&) = delete;
+  operator std::string_view() const { return FNome; }
+  std::size_t size() const { return FNome.size(); }
+
+ private:
+  char FCurto[40];
+  std::string FLongo;
+  std::string_view FNome;
+};
+
+}  // namespace
+
 std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, std::string_view TagFim,
                                        int item) {
   if (nivel < 1 || nivel >= NIVEIS)
@@ -681,15 +715,23 @@ std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, st
   std::string_view T = TrimView(TagFim);
   if (T.empty()) T = S;
   const std::size_t tamT = Utf8Length(T);  // tag length in characters
-  const std::string fim = "/" + std::string(T);  // the end tag is "<" fim ">" (or ":")
+  const TNomeFim fim(T);  // the end tag is "<" fim ">" (or ":")
 
-  const TTrecho acima = Nivel(nivel - 1);
-  const TDocumentoLeitor& documento = *acima.documento;
+  const TVista acima = Nivel(nivel - 1);
+  const TDocumentoLeitor& documento = **acima.documento;
   const std::string_view texto = documento.Texto();
   FGrupo = {};
-  const TDocumentoLeitor::TNome inicio(documento, S, false);
+  // The keys of S and "/S" as a field read or an earlier cut left them.
+  const TNomeGuardado* guardado = T.data() == S.data() ? Guardado(S) : nullptr;
+  if (guardado && !Guardou(*guardado, S, documento.Serie())) guardado = nullptr;
+  const TDocumentoLeitor::TNome inicio = guardado ? TDocumentoLeitor::TNome(documento, S, false, guardado->chaves[1])
+                                                  : TDocumentoLeitor::TNome(documento, S, false);
   if (inicio.Ausente()) return {};  // no start tag of the name to cut from
-  const TDocumentoLeitor::TNome final(documento, fim, false);
+  const TDocumentoLeitor::TNome final = guardado ? TDocumentoLeitor::TNome(documento, fim, false, guardado->chaves[0])
+                                                 : TDocumentoLeitor::TNome(documento, fim, false);
+  // Only keys an index gave are kept: a name searched in the text has none.
+  if (!guardado && T.data() == S.data() && final.PeloIndice() && inicio.PeloIndice())
+    Lembrar(S, documento.Serie(), final.Chave(), inicio.Chave());
 
   // The level text is bytes [de, ate) of its document. Skip the first
   // item-1 groups: keep the text after each end tag. Without an end tag, the
@@ -707,14 +749,21 @@ std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, st
   if (j == npos) j = final.Primeira(':', de, ate);
   const std::size_t corte = j == npos ? Avanca(texto, de, ate, tamT + 3) : Avanca(texto, j, ate, tamT + 4);
   const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT);
-  return Guardar(nivel, {i == npos ? nullptr : acima.documento, i, f});
+  if (i == npos) return {};
+  return Guardar(nivel, *acima.documento, i, f);
 }
 
-std::string_view TLeitor::Guardar(int nivel, TTrecho grupo) {
-  if (!grupo.documento) return {};
-  FNivel[static_cast<std::size_t>(nivel)] = grupo;
+std::string_view TLeitor::Guardar(int nivel, const std::shared_ptr<const TDocumentoLeitor>& documento,
+                                  std::size_t inicio, std::size_t fim) {
+  // The owners of a document are counted only when a level changes document.
+  TTrecho& destino = FNivel[static_cast<std::size_t>(nivel)];
+  if (destino.documento != documento) destino.documento = documento;
+  destino.inicio = inicio;
+  destino.fim = fim;
   ++FGeracao[static_cast<std::size_t>(nivel)];
-  FGrupo = std::move(grupo);
+  if (FGrupo.documento != documento) FGrupo.documento = documento;
+  FGrupo.inicio = inicio;
+  FGrupo.fim = fim;
   return Grupo();
 }
 
@@ -728,17 +777,23 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
     throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
   const std::string_view T = TrimView(TagInicio);
   const std::size_t tamT = Utf8Length(T);
-  const std::string fim = "/" + std::string(T);
+  const TNomeFim fim(T);
 
-  const TTrecho acima = Nivel(nivel - 1);
-  const TDocumentoLeitor& documento = *acima.documento;
+  const TVista acima = Nivel(nivel - 1);
+  const TDocumentoLeitor& documento = **acima.documento;
   const std::string_view texto = documento.Texto();
   const std::size_t base = acima.inicio;
   const std::size_t tamanho = acima.fim - acima.inicio;
   const unsigned long long geracao = FGeracao[static_cast<std::size_t>(nivel - 1)];
 
-  const TDocumentoLeitor::TNome inicio(documento, T, false);
-  const TDocumentoLeitor::TNome final(documento, fim, false);
+  const TNomeGuardado* guardado = Guardado(T);
+  if (guardado && !Guardou(*guardado, T, documento.Serie())) guardado = nullptr;
+  const TDocumentoLeitor::TNome inicio = guardado ? TDocumentoLeitor::TNome(documento, T, false, guardado->chaves[1])
+                                                  : TDocumentoLeitor::TNome(documento, T, false);
+  const TDocumentoLeitor::TNome final = guardado ? TDocumentoLeitor::TNome(documento, fim, false, guardado->chaves[0])
+                                                 : TDocumentoLeitor::TNome(documento, fim, false);
+  if (!guardado && final.PeloIndice() && inicio.PeloIndice())
+    Lembrar(T, documento.Serie(), final.Chave(), inicio.Chave());
 
   // Offsets of the walk are in the level text (from base). The first end tag
   // at or after `de`, kept while `de` has not passed it.
@@ -782,7 +837,8 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
   const std::size_t corte =
       j == npos ? Avanca(texto, de, acima.fim, tamT + 3) : Avanca(texto, base + j, acima.fim, tamT + 4);
   const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT);
-  return Guardar(nivel, {i == npos ? nullptr : acima.documento, i, f});
+  if (i == npos) return {};
+  return Guardar(nivel, *acima.documento, i, f);
 }
 
 void TLeitor::EsquecerNomes() { std::vector<TNomeGuardado>().swap(FNomes); }
@@ -793,67 +849,76 @@ TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::strin
   return valor;
 }
 
-TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
-  using enum TnfeTipoCampo;
+TLeitor::TNomeGuardado* TLeitor::Guardado(std::string_view tag) {
+  if (tag.size() > sizeof(TNomeGuardado::nome)) return nullptr;
+  if (FNomes.empty()) FNomes.resize(512);
+  const auto endereco = reinterpret_cast<std::uintptr_t>(tag.data());
+  return &FNomes[((endereco * 0x9E3779B97F4A7C15ULL) >> 55) % FNomes.size()];
+}
+
+bool TLeitor::Guardou(const TNomeGuardado& g, std::string_view tag, std::uint64_t documento) {
+  return g.origem == tag.data() && g.tamanho == tag.size() && g.documento == documento &&
+         std::memcmp(g.nome, tag.data(), tag.size()) == 0;
+}
+
+void TLeitor::Lembrar(std::string_view tag, std::uint64_t documento, const void* chaveFim,
+                      const void* chaveInicio) {
+  TNomeGuardado* g = Guardado(tag);
+  if (!g) return;
+  g->origem = tag.data();
+  g->tamanho = static_cast<std::uint32_t>(tag.size());
+  g->documento = documento;
+  std::memcpy(g->nome, tag.data(), tag.size());
+  g->chaves[0] = chaveFim;
+  g->chaves[1] = chaveInicio;
+}
+
+std::string_view TLeitor::Conteudo(std::string_view TAG, std::string_view TAGparada, std::string& decodificado) {
+  // Without a group nothing is found.
+  if (!FGrupo.documento) return {};
+  const TDocumentoLeitor& documento = *FGrupo.documento;
 
   // The tags are searched in Grupo upper-cased: "<N>" with N the name
   // upper-cased, through the document's index.
   const std::string_view G = Grupo();
   const std::string_view tag = TrimView(TAG);
-  std::string barraN(tag.size() + 1, '/');
-  std::transform(tag.begin(), tag.end(), barraN.begin() + 1, Maiuscula);
-  const std::string_view N = std::string_view(barraN).substr(1);
   // 1-based byte position in G of a name looked up, 0 for "not found".
   auto posicao = [this](const TDocumentoLeitor::TNome& nome) -> std::size_t {
     const auto p = nome.Primeira('>', FGrupo.inicio, FGrupo.fim);
     return p == npos ? 0 : p - FGrupo.inicio + 1;
   };
   auto pos = [&](std::string_view nome) -> std::size_t {
-    if (!FGrupo.documento) return 0;
-    return posicao(TDocumentoLeitor::TNome(*FGrupo.documento, nome, true));
+    return posicao(TDocumentoLeitor::TNome(documento, nome, true));
   };
-  // The keys of "/N" and "N" come from the last lookup of the same name in
-  // the same document when there was one.
-  TNomeGuardado* guardado = nullptr;
-  if (FGrupo.documento && tag.size() <= sizeof(TNomeGuardado::nome)) {
-    if (FNomes.empty()) FNomes.resize(512);
-    const auto endereco = reinterpret_cast<std::uintptr_t>(tag.data());
-    guardado = &FNomes[((endereco * 0x9E3779B97F4A7C15ULL) >> 55) % FNomes.size()];
-    if (guardado->origem != tag.data() || guardado->tamanho != tag.size() ||
-        guardado->documento != FGrupo.documento->Serie() ||
-        std::memcmp(guardado->nome, tag.data(), tag.size()) != 0) {
-      const TDocumentoLeitor::TNome nomeFim(*FGrupo.documento, barraN, true);
-      const TDocumentoLeitor::TNome nomeInicio(*FGrupo.documento, N, true);
-      if (nomeFim.PeloIndice() && nomeInicio.PeloIndice()) {
-        guardado->origem = tag.data();
-        guardado->tamanho = static_cast<std::uint32_t>(tag.size());
-        guardado->documento = FGrupo.documento->Serie();
-        std::memcpy(guardado->nome, tag.data(), tag.size());
-        guardado->chaves[0] = nomeFim.Chave();
-        guardado->chaves[1] = nomeInicio.Chave();
-      } else {
-        guardado = nullptr;  // no index yet, or a name searched in the text
-      }
-    }
-  }
   // Without the end tag the content is empty whatever else is found: most
-  // fields asked for are absent, and cost this one search.
+  // fields asked for are absent, and cost this one search. The keys of "/N"
+  // and "N" come from the last lookup of the same name in the same document
+  // when there was one.
   std::size_t fim, inicio;
-  if (guardado) {
-    fim = posicao(TDocumentoLeitor::TNome(*FGrupo.documento, barraN, true, guardado->chaves[0]));
-    inicio = fim == 0 ? 0 : posicao(TDocumentoLeitor::TNome(*FGrupo.documento, N, true, guardado->chaves[1]));
+  const TNomeGuardado* guardado = Guardado(tag);
+  if (guardado && Guardou(*guardado, tag, documento.Serie())) {
+    fim = posicao(TDocumentoLeitor::TNome(documento, tag.size() + 1, guardado->chaves[0]));
+    inicio = fim == 0 ? 0 : posicao(TDocumentoLeitor::TNome(documento, tag.size(), guardado->chaves[1]));
   } else {
-    fim = pos(barraN);
-    inicio = fim == 0 ? 0 : pos(N);
+    std::string barraN(tag.size() + 1, '/');
+    std::transform(tag.begin(), tag.end(), barraN.begin() + 1, Maiuscula);
+    const std::string_view N = std::string_view(barraN).substr(1);
+    const TDocumentoLeitor::TNome nomeFim(documento, barraN, true);
+    const TDocumentoLeitor::TNome nomeInicio(documento, N, true);
+    if (nomeFim.PeloIndice() && nomeInicio.PeloIndice())
+      Lembrar(tag, documento.Serie(), nomeFim.Chave(), nomeInicio.Chave());
+    fim = posicao(nomeFim);
+    inicio = fim == 0 ? 0 : posicao(nomeInicio);
   }
+  if (fim == 0) return {};
   const std::string_view tagParada = TrimView(TAGparada);
-  const std::size_t inicioParada = fim == 0 || tagParada.empty() ? 0 : pos(UpperCaseAscii(tagParada));
+  const std::size_t inicioParada = tagParada.empty() ? 0 : pos(UpperCaseAscii(tagParada));
 
   std::string_view conteudo;
   // The field stands behind the stop tag: it belongs to a later sibling.
   const bool atrasDaParada = inicioParada > 0 && inicioParada < inicio;
-  if (!atrasDaParada && fim > 0) {
-    std::size_t comeco = inicio + N.size() + 2;
+  if (!atrasDaParada) {
+    std::size_t comeco = inicio + tag.size() + 2;
     if (inicio == 0) {
       // No plain start tag: the content starts after the last ">" before the
       // end tag, which reads a start tag carrying attributes.
@@ -865,11 +930,17 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
       conteudo = TrimView(G.substr(comeco - 1, fim - comeco));
   }
 
-  std::string decodificado;
   if (DecodificarEntidades && conteudo.find('&') != npos) {
     decodificado = velmora::DecodificarEntidades(conteudo);
     conteudo = decodificado;
   }
+  return conteudo;
+}
+
+TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
+  using enum TnfeTipoCampo;
+  std::string decodificado;
+  const std::string_view conteudo = Conteudo(TAG, TAGparada, decodificado);
 
   switch (Tipo) {
     case tcStr: return TValorCampo::Texto(ReverterFiltroTextoXML(conteudo));
@@ -877,10 +948,10 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
     case tcBoolStr:
     case tcStrOrig:
     case tcNumStr:
-      throw Exception("Tag <" + std::string(N) + "> com conteúdo inválido. " + std::string(conteudo));
+      throw Exception("Tag <" + UpperCaseAscii(TrimView(TAG)) + "> com conteúdo inválido. " +
+                      std::string(conteudo));
     default: break;
   }
-
   if (conteudo.empty()) return TValorCampo::Inteiro(0);
 
   if (Tipo == tcInt) {
@@ -919,6 +990,73 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
     throw EConvertError(std::string(hora ? "hora" : "data") + " inválida em " +
                         std::string(TrimView(TAG)) + ": " + std::string(conteudo));
   }
+}
+
+std::string TLeitor::rCampoTexto(TnfeTipoCampo Tipo, std::string_view TAG) {
+  if (ObservadorDeLeitura.funcao || (Tipo != TnfeTipoCampo::tcStr && Tipo != TnfeTipoCampo::tcEsp))
+    return rCampo(Tipo, TAG).AsString();
+  std::string decodificado;
+  const std::string_view conteudo = Conteudo(TAG, {}, decodificado);
+  if (Tipo == TnfeTipoCampo::tcStr) return ReverterFiltroTextoXML(conteudo);
+  return std::string(conteudo);
+}
+
+namespace {
+
+// The count of ten-thousandths of a number written as StringToFloat reads
+// it (sign, digits, one "." or ",", digits), for a number with digits on
+// both sides of its mark (or no mark), no nonzero digit after the fourth
+// decimal and fewer than 2^51 ten-thousandths; false for anything else,
+// which goes the long way. Such a number is x = M / 10,000 with M whole, so
+// the double d nearest it is within M * 2^-53 of x * 10,000 once scaled, and
+// d * 10,000 rounded to 64 bits of mantissa lies within 2^-2 + 2^-13 of M:
+// Currency::FromDouble(d) is exactly M.
+bool ContagemDireta(std::string_view c, std::int64_t& contagem) {
+  constexpr std::uint64_t LIMITE = std::uint64_t{1} << 51;
+  std::size_t i = 0;
+  const bool negativo = !c.empty() && c[0] == '-';
+  if (!c.empty() && (c[0] == '-' || c[0] == '+')) ++i;
+  std::uint64_t m = 0;
+  const std::size_t inicioInteiro = i;
+  for (; i < c.size() && c[i] >= '0' && c[i] <= '9'; ++i) {
+    m = m * 10 + static_cast<unsigned>(c[i] - '0');
+    if (m >= LIMITE) return false;
+  }
+  if (i == inicioInteiro) return false;
+  int decimais = 0;
+  if (i < c.size() && (c[i] == '.' || c[i] == ',')) {
+    const std::size_t inicioFracao = ++i;
+    for (; i < c.size() && c[i] >= '0' && c[i] <= '9'; ++i) {
+      if (decimais < 4) {
+        m = m * 10 + static_cast<unsigned>(c[i] - '0');
+        ++decimais;
+      } else if (c[i] != '0') {
+        return false;
+      }
+    }
+    if (i == inicioFracao) return false;
+  }
+  if (i != c.size()) return false;
+  for (; decimais < 4; ++decimais) m *= 10;
+  if (m >= LIMITE) return false;
+  contagem = negativo ? -static_cast<std::int64_t>(m) : static_cast<std::int64_t>(m);
+  return true;
+}
+
+}  // namespace
+
+bool TLeitor::rCampoMoeda(TnfeTipoCampo Tipo, std::string_view TAG, Currency& valor) {
+  if (!ObservadorDeLeitura.funcao) {
+    std::string decodificado;
+    const std::string_view conteudo = Conteudo(TAG, {}, decodificado);
+    std::int64_t contagem = 0;
+    if (conteudo.empty() || ContagemDireta(conteudo, contagem)) {
+      valor = Currency::FromRaw(contagem);
+      return true;
+    }
+    return Currency::TryFromDouble(StringToFloatDef(conteudo, 0), valor);
+  }
+  return Currency::TryFromDouble(rCampo(Tipo, TAG).AsFloat(), valor);
 }
 
 std::string TLeitor::rCampoCNPJCPF(std::string_view TAGparada) {

@@ -220,6 +220,16 @@ class TLeitor {
   // a missing tag or a malformed number never raises (empty text or 0).
   TValorCampo rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada = {});
 
+  // rCampo(Tipo, TAG).AsString(), without the value in between for tcStr
+  // and tcEsp.
+  std::string rCampoTexto(TnfeTipoCampo Tipo, std::string_view TAG);
+  // rCampo(Tipo, TAG).AsFloat() as Currency::TryFromDouble rounds it, for a
+  // tcDe* code; false (valor untouched) when it does not fit. An amount
+  // written with at most four decimals (further ones zeros) is read from
+  // its digits, which gives the same count: the double nearest such a
+  // number, times 10,000, lies less than half a ten-thousandth from it.
+  bool rCampoMoeda(TnfeTipoCampo Tipo, std::string_view TAG, Currency& valor);
+
   // rCampo keeps the names it looked up in a table of about 28 KB, made at
   // the first field read; this frees it (a reader kept after its reading
   // need not hold it).
@@ -250,13 +260,32 @@ class TLeitor {
   };
 
   TValorCampo LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada);
+  // The content of TAG in Grupo as rCampo reads it, trimmed, its entities
+  // decoded (into `decodificado`) when DecodificarEntidades; empty when absent.
+  std::string_view Conteudo(std::string_view TAG, std::string_view TAGparada, std::string& decodificado);
   std::string LerAtributo(std::string_view Atributo, std::string_view Tag) const;
 
-  // Text of level n; level 0 is Arquivo itself.
-  TTrecho Nivel(int n) const;
+  // Text of level n; level 0 is Arquivo itself. The document stays owned
+  // by the level (or Arquivo): no count of its owners is taken.
+  struct TVista {
+    const std::shared_ptr<const TDocumentoLeitor>* documento;  // never null
+    std::size_t inicio = 0;
+    std::size_t fim = 0;
+  };
+  TVista Nivel(int n) const;
 
-  // A group found (one with a document) becomes level nivel and Grupo.
-  std::string_view Guardar(int nivel, TTrecho grupo);
+  // Bytes [inicio, fim) of the document become level nivel and Grupo.
+  std::string_view Guardar(int nivel, const std::shared_ptr<const TDocumentoLeitor>& documento,
+                           std::size_t inicio, std::size_t fim);
+
+  // The slot of the table that keeps the keys of a name read from the
+  // caller's text at `tag`; null for a name too long to keep.
+  struct TNomeGuardado;
+  TNomeGuardado* Guardado(std::string_view tag);
+  // The slot holds the keys of "/TAG" and "TAG" in the document.
+  static bool Guardou(const TNomeGuardado& g, std::string_view tag, std::uint64_t documento);
+  // Keeps the keys of "/TAG" and "TAG" that the index of a document gave.
+  void Lembrar(std::string_view tag, std::uint64_t documento, const void* chaveFim, const void* chaveInicio);
 
   // A field name as rCampo last looked it up: where the caller's text lies
   // (a name mostly comes from the same literal each time), a copy to check
