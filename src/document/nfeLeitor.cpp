@@ -722,16 +722,15 @@ std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, st
   const std::string_view texto = documento.Texto();
   FGrupo = {};
   // The keys of S and "/S" as a field read or an earlier cut left them.
-  const TNomeGuardado* guardado = T.data() == S.data() ? Guardado(S) : nullptr;
-  if (guardado && !Guardou(*guardado, S, documento.Serie())) guardado = nullptr;
+  const TNomeGuardado* guardado = T.data() == S.data() ? Guardado(S, documento.Serie()) : nullptr;
   const TDocumentoLeitor::TNome inicio = guardado ? TDocumentoLeitor::TNome(documento, S, false, guardado->chaves[1])
                                                   : TDocumentoLeitor::TNome(documento, S, false);
-  if (inicio.Ausente()) return {};  // no start tag of the name to cut from
   const TDocumentoLeitor::TNome final = guardado ? TDocumentoLeitor::TNome(documento, fim, false, guardado->chaves[0])
                                                  : TDocumentoLeitor::TNome(documento, fim, false);
   // Only keys an index gave are kept: a name searched in the text has none.
   if (!guardado && T.data() == S.data() && final.PeloIndice() && inicio.PeloIndice())
     Lembrar(S, documento.Serie(), final.Chave(), inicio.Chave());
+  if (inicio.Ausente()) return {};  // no start tag of the name to cut from
 
   // The level text is bytes [de, ate) of its document. Skip the first
   // item-1 groups: keep the text after each end tag. Without an end tag, the
@@ -786,8 +785,7 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
   const std::size_t tamanho = acima.fim - acima.inicio;
   const unsigned long long geracao = FGeracao[static_cast<std::size_t>(nivel - 1)];
 
-  const TNomeGuardado* guardado = Guardado(T);
-  if (guardado && !Guardou(*guardado, T, documento.Serie())) guardado = nullptr;
+  const TNomeGuardado* guardado = Guardado(T, documento.Serie());
   const TDocumentoLeitor::TNome inicio = guardado ? TDocumentoLeitor::TNome(documento, T, false, guardado->chaves[1])
                                                   : TDocumentoLeitor::TNome(documento, T, false);
   const TDocumentoLeitor::TNome final = guardado ? TDocumentoLeitor::TNome(documento, fim, false, guardado->chaves[0])
@@ -849,22 +847,27 @@ TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::strin
   return valor;
 }
 
-TLeitor::TNomeGuardado* TLeitor::Guardado(std::string_view tag) {
-  if (tag.size() > sizeof(TNomeGuardado::nome)) return nullptr;
-  if (FNomes.empty()) FNomes.resize(512);
-  const auto endereco = reinterpret_cast<std::uintptr_t>(tag.data());
-  return &FNomes[((endereco * 0x9E3779B97F4A7C15ULL) >> 55) % FNomes.size()];
-}
-
-bool TLeitor::Guardou(const TNomeGuardado& g, std::string_view tag, std::uint64_t documento) {
-  return g.origem == tag.data() && g.tamanho == tag.size() && g.documento == documento &&
-         std::memcmp(g.nome, tag.data(), tag.size()) == 0;
+const TLeitor::TNomeGuardado* TLeitor::Guardado(std::string_view tag, std::uint64_t documento) const {
+  if (FNomes.empty() || tag.size() > sizeof(TNomeGuardado::nome)) return nullptr;
+  const TNomeGuardado* g = &FNomes[Conjunto(tag.data()) * VIAS];
+  for (std::size_t i = 0; i < VIAS; ++i, ++g)
+    if (g->origem == tag.data() && g->tamanho == tag.size() && g->documento == documento &&
+        std::memcmp(g->nome, tag.data(), tag.size()) == 0)
+      return g;
+  return nullptr;
 }
 
 void TLeitor::Lembrar(std::string_view tag, std::uint64_t documento, const void* chaveFim,
                       const void* chaveInicio) {
-  TNomeGuardado* g = Guardado(tag);
-  if (!g) return;
+  if (tag.size() > sizeof(TNomeGuardado::nome)) return;
+  if (FNomes.empty()) FNomes.resize(VIAS * CONJUNTOS);
+  const std::size_t conjunto = Conjunto(tag.data());
+  // The slot of the same name (kept for another document or with other
+  // bytes), else the set's next one.
+  std::size_t via = 0;
+  while (via < VIAS && FNomes[conjunto * VIAS + via].origem != tag.data()) ++via;
+  if (via == VIAS) via = FVez[conjunto]++ % VIAS;
+  TNomeGuardado* g = &FNomes[conjunto * VIAS + via];
   g->origem = tag.data();
   g->tamanho = static_cast<std::uint32_t>(tag.size());
   g->documento = documento;
@@ -895,8 +898,7 @@ std::string_view TLeitor::Conteudo(std::string_view TAG, std::string_view TAGpar
   // and "N" come from the last lookup of the same name in the same document
   // when there was one.
   std::size_t fim, inicio;
-  const TNomeGuardado* guardado = Guardado(tag);
-  if (guardado && Guardou(*guardado, tag, documento.Serie())) {
+  if (const TNomeGuardado* guardado = Guardado(tag, documento.Serie())) {
     fim = posicao(TDocumentoLeitor::TNome(documento, tag.size() + 1, guardado->chaves[0]));
     inicio = fim == 0 ? 0 : posicao(TDocumentoLeitor::TNome(documento, tag.size(), guardado->chaves[1]));
   } else {

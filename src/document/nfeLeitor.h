@@ -230,7 +230,7 @@ class TLeitor {
   // number, times 10,000, lies less than half a ten-thousandth from it.
   bool rCampoMoeda(TnfeTipoCampo Tipo, std::string_view TAG, Currency& valor);
 
-  // rCampo keeps the names it looked up in a table of about 28 KB, made at
+  // rCampo keeps the names it looked up in a table of about 64 KB, made at
   // the first field read; this frees it (a reader kept after its reading
   // need not hold it).
   void EsquecerNomes();
@@ -278,12 +278,10 @@ class TLeitor {
   std::string_view Guardar(int nivel, const std::shared_ptr<const TDocumentoLeitor>& documento,
                            std::size_t inicio, std::size_t fim);
 
-  // The slot of the table that keeps the keys of a name read from the
-  // caller's text at `tag`; null for a name too long to keep.
+  // The keys of "/TAG" and "TAG" in a document as an earlier lookup of the
+  // name read from the caller's text at `tag` kept them; null when none did.
   struct TNomeGuardado;
-  TNomeGuardado* Guardado(std::string_view tag);
-  // The slot holds the keys of "/TAG" and "TAG" in the document.
-  static bool Guardou(const TNomeGuardado& g, std::string_view tag, std::uint64_t documento);
+  const TNomeGuardado* Guardado(std::string_view tag, std::uint64_t documento) const;
   // Keeps the keys of "/TAG" and "TAG" that the index of a document gave.
   void Lembrar(std::string_view tag, std::uint64_t documento, const void* chaveFim, const void* chaveInicio);
 
@@ -297,7 +295,15 @@ class TLeitor {
     char nome[24] = {};
     const void* chaves[2] = {};  // of "/NAME" and "NAME"; null when absent
   };
-  std::vector<TNomeGuardado> FNomes;  // a table of 512, made at the first field read
+  // Sets of VIAS slots chosen by where the name lies, made at the first
+  // field read; a name not kept replaces the set's slots in turn.
+  static constexpr std::size_t VIAS = 4, CONJUNTOS = 256;
+  std::vector<TNomeGuardado> FNomes;
+  std::array<unsigned char, CONJUNTOS> FVez{};  // the slot of each set replaced next
+  static std::size_t Conjunto(const char* origem) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(origem) * 0x9E3779B97F4A7C15ULL) >> 56) %
+           CONJUNTOS;
+  }
 
   TTrecho FGrupo;
   // Bumped whenever a level's text is replaced.
