@@ -14,6 +14,10 @@
 #include <mutex>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "document/nfeAuxiliar.h"
 #include "util/VelExceptions.h"
 #include "util/VelUtil.h"
@@ -189,6 +193,54 @@ std::size_t LeNome(const char* s, std::size_t i, std::size_t n, TNomePacote& nom
   return i;
 }
 
+// LeNome for a name shorter than sixteen bytes with sixteen bytes to read
+// from s[i]: the same name and end, sixteen bytes at a time. npos (and
+// `nome` untouched) otherwise.
+std::size_t LeNomeCurto(const char* s, std::size_t i, std::size_t n, TNomePacote& nome) {
+#if defined(__SSE2__)
+  if (n - i < 16) return npos;
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+  const __m128i fim = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('<')), _mm_cmpeq_epi8(x, _mm_set1_epi8('>'))),
+                                   _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8(':'))));
+  const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(fim));
+  if (bits == 0) return npos;
+  const unsigned k = static_cast<unsigned>(std::countr_zero(bits));
+  // Small letters made capitals (bytes from 0x80 compare as negative, so
+  // only 'a' to 'z' are), then the bytes from the name's end cleared.
+  const __m128i minuscula = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('a' - 1)),
+                                          _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), x));
+  __m128i u = _mm_sub_epi8(x, _mm_and_si128(minuscula, _mm_set1_epi8(0x20)));
+  alignas(16) static constexpr signed char MANTER[32] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                         -1, -1, -1, -1, -1};
+  u = _mm_and_si128(u, _mm_loadu_si128(reinterpret_cast<const __m128i*>(MANTER + 16 - k)));
+  nome.w[0] = static_cast<std::uint64_t>(_mm_cvtsi128_si64(u));
+  nome.w[1] = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(u, u)));
+  nome.tamanho = k;
+  return i + k;
+#else
+  (void)s, (void)i, (void)n, (void)nome;
+  return npos;
+#endif
+}
+
+// Calls f(p) for each offset p of a "<" in s[0, n), in order, while f
+// returns true.
+template <class F>
+void ParaCadaMenor(const char* s, std::size_t n, F&& f) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i menor = _mm_set1_epi8('<');
+  for (; i + 16 <= n; i += 16) {
+    unsigned bits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), menor)));
+    for (; bits != 0; bits &= bits - 1)
+      if (!f(i + static_cast<std::size_t>(std::countr_zero(bits)))) return;
+  }
+#endif
+  for (; i < n; ++i)
+    if (s[i] == '<' && !f(i)) return;
+}
+
 bool MesmoFim(const char* a, const char* b, std::size_t tamanho) {
   for (std::size_t i = 16; i < tamanho; ++i)
     if (Maiuscula(a[i]) != Maiuscula(b[i])) return false;
@@ -349,18 +401,14 @@ void TDocumentoLeitor::Indexar() const {
   };
   std::vector<TMarca> lista;
   lista.reserve(static_cast<std::size_t>(std::count(s, s + n, '<')));
-  std::size_t p = 0;
-  while (true) {
-    const void* menor = p < n ? std::memchr(s + p, '<', n - p) : nullptr;
-    if (!menor) break;
-    p = static_cast<std::size_t>(static_cast<const char*>(menor) - s);
+  // Each "<" in turn: a name never holds one, so the tag that starts at one
+  // ends before the next.
+  ParaCadaMenor(s, n, [&](std::size_t p) {
     TNomePacote nome;
-    const std::size_t q = LeNome(s, p + 1, n, nome);
-    if (q == n) break;
-    if (!Terminador(s[q])) {  // another "<": it starts the next tag
-      p = q;
-      continue;
-    }
+    std::size_t q = LeNomeCurto(s, p + 1, n, nome);
+    if (q == npos) q = LeNome(s, p + 1, n, nome);
+    if (q == n) return false;  // a name up to the end: no tag from here on
+    if (!Terminador(s[q])) return true;  // another "<": it starts the next tag
     const std::uint32_t h = nome.Hash();
     const TChave* chave = indice->Procura(nome, h, s, s + p + 1);
     std::uint32_t k;
@@ -379,8 +427,8 @@ void TDocumentoLeitor::Indexar() const {
     }
     ++indice->chaves[k].quantas;
     lista.push_back({k, static_cast<std::uint32_t>(p), s[q]});
-    p = q + 1;
-  }
+    return true;
+  });
 
   std::uint32_t soma = 0;
   for (TChave& k : indice->chaves) {
