@@ -149,8 +149,11 @@ struct TNomePacote {
       w[tamanho / 8] |= std::uint64_t{static_cast<unsigned char>(maiuscula)} << (8 * (tamanho % 8));
     ++tamanho;
   }
+  // Every byte of the key moves the low bits (which pick the slot).
   std::uint32_t Hash() const {
-    const std::uint64_t h = (w[0] ^ (w[1] * 0x9E3779B97F4A7C15ULL) ^ tamanho) * 0xFF51AFD7ED558CCDULL;
+    std::uint64_t h = (w[0] * 0x9E3779B97F4A7C15ULL) ^ (w[1] * 0xC2B2AE3D27D4EB4FULL) ^ tamanho;
+    h ^= h >> 32;
+    h *= 0xFF51AFD7ED558CCDULL;
     return static_cast<std::uint32_t>(h >> 32);
   }
   bool operator==(const TNomePacote&) const = default;
@@ -400,7 +403,7 @@ void TDocumentoLeitor::Indexar() const {
     char terminador;
   };
   std::vector<TMarca> lista;
-  lista.reserve(static_cast<std::size_t>(std::count(s, s + n, '<')));
+  lista.reserve(n / 8);  // about one tag in ten bytes in a note
   // Each "<" in turn: a name never holds one, so the tag that starts at one
   // ends before the next.
   ParaCadaMenor(s, n, [&](std::size_t p) {

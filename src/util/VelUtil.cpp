@@ -4,8 +4,13 @@
 #include <locale.h>
 #include <time.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -516,9 +521,32 @@ std::size_t FindText(std::string_view S, std::string_view Agulha, std::size_t De
   if (De > S.size()) return std::string_view::npos;
   if (Agulha.empty()) return De;
   const std::size_t resto = S.size() - De;
-  if (Agulha.size() > resto) return std::string_view::npos;
-  const void* p = memmem(S.data() + De, resto, Agulha.data(), Agulha.size());
-  return p ? static_cast<std::size_t>(static_cast<const char*>(p) - S.data()) : std::string_view::npos;
+  const std::size_t m = Agulha.size();
+  if (m > resto) return std::string_view::npos;
+  const char* const s = S.data();
+#if defined(__SSE2__)
+  // Sixteen places at a time: those holding the needle's first byte with its
+  // last byte in place are compared whole. The last places go to memmem.
+  if (m >= 2) {
+    const __m128i primeiro = _mm_set1_epi8(Agulha[0]);
+    const __m128i ultimo = _mm_set1_epi8(Agulha[m - 1]);
+    for (; De + 15 + m <= S.size(); De += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + De));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + De + m - 1));
+      for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
+               _mm_and_si128(_mm_cmpeq_epi8(a, primeiro), _mm_cmpeq_epi8(b, ultimo))));
+           bits != 0; bits &= bits - 1) {
+        const std::size_t p = De + static_cast<std::size_t>(std::countr_zero(bits));
+        std::size_t k = 1;
+        while (k + 1 < m && s[p + k] == Agulha[k]) ++k;
+        if (k + 1 >= m) return p;
+      }
+    }
+    if (m > S.size() - De) return std::string_view::npos;
+  }
+#endif
+  const void* p = memmem(s + De, S.size() - De, Agulha.data(), m);
+  return p ? static_cast<std::size_t>(static_cast<const char*>(p) - s) : std::string_view::npos;
 }
 
 std::size_t Utf8Length(std::string_view S) {
@@ -848,15 +876,30 @@ bool XmlEhUTF8(std::string_view AXML) {
 bool XmlEstaAssinado(std::string_view AXML) {
   // "<signature" in the text with its ASCII letters in lower case.
   constexpr std::string_view tag = "signature";
-  for (std::size_t p = AXML.find('<'); p != std::string_view::npos; p = AXML.find('<', p + 1)) {
+  auto assinatura = [&](std::size_t p) {  // AXML[p] is "<"
     if (AXML.size() - p - 1 < tag.size()) return false;
-    std::size_t i = 0;
-    for (; i < tag.size(); ++i) {
+    for (std::size_t i = 0; i < tag.size(); ++i) {
       const char c = AXML[p + 1 + i];
-      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != tag[i]) break;
+      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != tag[i]) return false;
     }
-    if (i == tag.size()) return true;
+    return true;
+  };
+  std::size_t de = 0;
+#if defined(__SSE2__)
+  // Sixteen places at a time: only a "<" followed by "s" or "S" is looked at.
+  const char* const s = AXML.data();
+  for (; de + 17 <= AXML.size(); de += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + de));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + de + 1));
+    for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
+             _mm_and_si128(_mm_cmpeq_epi8(a, _mm_set1_epi8('<')),
+                           _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(0x20)), _mm_set1_epi8('s')))));
+         bits != 0; bits &= bits - 1)
+      if (assinatura(de + static_cast<std::size_t>(std::countr_zero(bits)))) return true;
   }
+#endif
+  for (std::size_t p = AXML.find('<', de); p != std::string_view::npos; p = AXML.find('<', p + 1))
+    if (assinatura(p)) return true;
   return false;
 }
 
