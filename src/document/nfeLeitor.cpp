@@ -273,6 +273,10 @@ class TDocumentoLeitor {
   // Tells documents apart for as long as the program runs.
   std::uint64_t Serie() const { return FSerie; }
 
+  // What TNome(*this, nome, true, chave).Primeira('>', de, ate) gives for a
+  // name of `tamanho` bytes whose key an indexed lookup gave (null: absent).
+  std::size_t PrimeiraPorChave(const void* chave, std::size_t tamanho, std::size_t de, std::size_t ate) const;
+
   // A tag name looked up once, for the searches of "<" + nome + terminator
   // that one reading step makes. With ignorarCaixa the text is compared
   // upper-cased (ASCII letters only) and nome must be upper-case.
@@ -386,6 +390,21 @@ struct TDocumentoLeitor::TIndice {
     tabela[i] = k + 1;
   }
 };
+
+inline std::size_t TDocumentoLeitor::PrimeiraPorChave(const void* chave, std::size_t tamanho, std::size_t de,
+                                                      std::size_t ate) const {
+  ate = std::min(ate, FTexto.size());
+  if (!chave || de > ate || ate - de < tamanho + 2) return npos;
+  const TIndice& indice = *FIndice;
+  const TChave& k = *static_cast<const TChave*>(chave);
+  const std::uint32_t* const posicoes = indice.posicoes.data();
+  const std::uint32_t* const fim = posicoes + k.primeira + k.quantas;
+  for (const std::uint32_t* p = posicoes + k.primeira + indice.LimiteInferior(k, de); p != fim; ++p) {
+    if (*p + tamanho + 2 > ate) return npos;
+    if (indice.terminadores[static_cast<std::size_t>(p - posicoes)] == '>') return *p;
+  }
+  return npos;
+}
 
 void TDocumentoLeitor::Indexar() const {
   auto indice = std::make_unique<TIndice>();
@@ -902,9 +921,12 @@ const TLeitor::TNomeGuardado* TLeitor::Guardado(std::string_view tag, std::uint6
   if (FNomes.empty() || tag.size() > sizeof(TNomeGuardado::nome)) return nullptr;
   const TNomeGuardado* g = &FNomes[Conjunto(tag.data()) * VIAS];
   for (std::size_t i = 0; i < VIAS; ++i, ++g)
-    if (g->origem == tag.data() && g->tamanho == tag.size() && g->documento == documento &&
-        std::memcmp(g->nome, tag.data(), tag.size()) == 0)
+    if (g->origem == tag.data() && g->tamanho == tag.size() && g->documento == documento) {
+      // The bytes may have changed since (a buffer the caller reuses).
+      for (std::size_t j = 0; j < tag.size(); ++j)
+        if (g->nome[j] != tag[j]) return nullptr;
       return g;
+    }
   return nullptr;
 }
 
@@ -950,8 +972,12 @@ std::string_view TLeitor::Conteudo(std::string_view TAG, std::string_view TAGpar
   // when there was one.
   std::size_t fim, inicio;
   if (const TNomeGuardado* guardado = Guardado(tag, documento.Serie())) {
-    fim = posicao(TDocumentoLeitor::TNome(documento, tag.size() + 1, guardado->chaves[0]));
-    inicio = fim == 0 ? 0 : posicao(TDocumentoLeitor::TNome(documento, tag.size(), guardado->chaves[1]));
+    auto posicaoPorChave = [this, &documento](const void* chave, std::size_t tamanho) -> std::size_t {
+      const auto p = documento.PrimeiraPorChave(chave, tamanho, FGrupo.inicio, FGrupo.fim);
+      return p == npos ? 0 : p - FGrupo.inicio + 1;
+    };
+    fim = posicaoPorChave(guardado->chaves[0], tag.size() + 1);
+    inicio = fim == 0 ? 0 : posicaoPorChave(guardado->chaves[1], tag.size());
   } else {
     std::string barraN(tag.size() + 1, '/');
     std::transform(tag.begin(), tag.end(), barraN.begin() + 1, Maiuscula);
