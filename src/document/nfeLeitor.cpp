@@ -244,6 +244,28 @@ void ParaCadaMenor(const char* s, std::size_t n, F&& f) {
     if (s[i] == '<' && !f(i)) return;
 }
 
+// The first n bytes of a and b are the same; n is at most 24. Words that
+// overlap cover them without reading past either.
+bool MesmosBytes(const char* a, const char* b, std::size_t n) {
+  auto palavra = [](const char* p) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+  };
+  auto meia = [](const char* p) {
+    std::uint32_t x;
+    std::memcpy(&x, p, 4);
+    return x;
+  };
+  if (n >= 8)
+    return palavra(a) == palavra(b) && palavra(a + n - 8) == palavra(b + n - 8) &&
+           (n <= 16 || palavra(a + 8) == palavra(b + 8));
+  if (n >= 4) return meia(a) == meia(b) && meia(a + n - 4) == meia(b + n - 4);
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 bool MesmoFim(const char* a, const char* b, std::size_t tamanho) {
   for (std::size_t i = 16; i < tamanho; ++i)
     if (Maiuscula(a[i]) != Maiuscula(b[i])) return false;
@@ -923,9 +945,7 @@ const TLeitor::TNomeGuardado* TLeitor::Guardado(std::string_view tag, std::uint6
   for (std::size_t i = 0; i < VIAS; ++i, ++g)
     if (g->origem == tag.data() && g->tamanho == tag.size() && g->documento == documento) {
       // The bytes may have changed since (a buffer the caller reuses).
-      for (std::size_t j = 0; j < tag.size(); ++j)
-        if (g->nome[j] != tag[j]) return nullptr;
-      return g;
+      return MesmosBytes(g->nome, tag.data(), tag.size()) ? g : nullptr;
     }
   return nullptr;
 }

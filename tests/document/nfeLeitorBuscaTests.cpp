@@ -249,6 +249,20 @@ TEST(TLeitorBusca, FieldNamesAreKeptByTheirBytesAndText) {
   EXPECT_EQ(leitor.rCampo(tcInt, nome).AsInteger(), 4);
   leitor.EsquecerNomes();
   EXPECT_EQ(leitor.rCampo(tcInt, nome).AsInteger(), 4);
+
+  // Any byte of a longer name changed in place.
+  for (const std::size_t n : {3, 4, 7, 8, 9, 16, 17, 24}) {
+    for (std::size_t k = 0; k < n; ++k) {
+      std::string longo(n, 'q');
+      std::string outro = longo;
+      outro[k] = 'r';
+      leitor.Arquivo = "<a><" + longo + ">1</" + longo + "><" + outro + ">2</" + outro + "></a>";
+      leitor.SetGrupo(leitor.Arquivo);
+      ASSERT_EQ(leitor.rCampo(tcInt, longo).AsInteger(), 1) << n << ' ' << k;
+      longo[k] = 'r';
+      ASSERT_EQ(leitor.rCampo(tcInt, longo).AsInteger(), 2) << n << ' ' << k;
+    }
+  }
 }
 
 // Groups cut out of a text stay as they were when Arquivo gets another text,
