@@ -447,28 +447,40 @@ void TDocumentoLeitor::Indexar() const {
   lista.reserve(n / 8);  // about one tag in ten bytes in a note
   // Each "<" in turn: a name never holds one, so the tag that starts at one
   // ends before the next.
-  ParaCadaMenor(s, n, [&](std::size_t p) {
+  // A note repeats its groups, so the tag after a tag of a key is mostly the
+  // tag that followed it last time: that key is compared before the table
+  // is searched.
+  constexpr std::uint32_t NENHUMA = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> seguinte;  // by key: the key of the tag that followed it last
+  std::uint32_t anterior = 0;
+  seguinte.push_back(NENHUMA);  // before the first tag: key 0 stands for "none yet"
+  ParaCadaMenor(s, n, [&](std::size_t p) __attribute__((always_inline)) {
     TNomePacote nome;
     std::size_t q = LeNomeCurto(s, p + 1, n, nome);
     if (q == npos) q = LeNome(s, p + 1, n, nome);
     if (q == n) return false;  // a name up to the end: no tag from here on
     if (!Terminador(s[q])) return true;  // another "<": it starts the next tag
-    const std::uint32_t h = nome.Hash();
-    const TChave* chave = indice->Procura(nome, h, s, s + p + 1);
-    std::uint32_t k;
-    if (chave) {
-      k = static_cast<std::uint32_t>(chave - indice->chaves.data());
-    } else {
-      k = static_cast<std::uint32_t>(indice->chaves.size());
-      indice->chaves.push_back({nome, h, static_cast<std::uint32_t>(p + 1)});
-      if (2 * indice->chaves.size() > indice->tabela.size()) {  // at most half full
-        indice->tabela.assign(2 * indice->tabela.size(), 0);
-        indice->mascara = static_cast<std::uint32_t>(indice->tabela.size() - 1);
-        for (std::uint32_t j = 0; j < indice->chaves.size(); ++j) indice->Guarda(j);
+    std::uint32_t k = seguinte[anterior];
+    if (k == NENHUMA || !(indice->chaves[k].nome == nome &&
+                          (nome.tamanho <= 16 || MesmoFim(s + indice->chaves[k].exemplo, s + p + 1, nome.tamanho)))) {
+      const std::uint32_t h = nome.Hash();
+      if (const TChave* chave = indice->Procura(nome, h, s, s + p + 1)) {
+        k = static_cast<std::uint32_t>(chave - indice->chaves.data());
       } else {
-        indice->Guarda(k);
+        k = static_cast<std::uint32_t>(indice->chaves.size());
+        indice->chaves.push_back({nome, h, static_cast<std::uint32_t>(p + 1)});
+        seguinte.push_back(NENHUMA);
+        if (2 * indice->chaves.size() > indice->tabela.size()) {  // at most half full
+          indice->tabela.assign(2 * indice->tabela.size(), 0);
+          indice->mascara = static_cast<std::uint32_t>(indice->tabela.size() - 1);
+          for (std::uint32_t j = 0; j < indice->chaves.size(); ++j) indice->Guarda(j);
+        } else {
+          indice->Guarda(k);
+        }
       }
+      seguinte[anterior] = k;
     }
+    anterior = k + 1;
     ++indice->chaves[k].quantas;
     lista.push_back({k, static_cast<std::uint32_t>(p), s[q]});
     return true;
