@@ -943,7 +943,10 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
   return Guardar(nivel, *acima.documento, i, f);
 }
 
-void TLeitor::EsquecerNomes() { std::vector<TNomeGuardado>().swap(FNomes); }
+void TLeitor::EsquecerNomes() {
+  std::vector<TNomeGuardado>().swap(FNomes);
+  std::vector<const char*>().swap(FOrigens);
+}
 
 TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
   TValorCampo valor = LerCampo(Tipo, TAG, TAGparada);
@@ -953,9 +956,9 @@ TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::strin
 
 const TLeitor::TNomeGuardado* TLeitor::Guardado(std::string_view tag, std::uint64_t documento) const {
   if (FNomes.empty() || tag.size() > sizeof(TNomeGuardado::nome)) return nullptr;
-  const TNomeGuardado* g = &FNomes[Conjunto(tag.data()) * VIAS];
-  for (std::size_t i = 0; i < VIAS; ++i, ++g)
-    if (g->origem == tag.data() && g->tamanho == tag.size() && g->documento == documento) {
+  const std::size_t primeira = Conjunto(tag.data()) * VIAS;
+  for (std::size_t i = primeira; i < primeira + VIAS; ++i)
+    if (const TNomeGuardado* g = &FNomes[i]; FOrigens[i] == tag.data() && g->tamanho == tag.size() && g->documento == documento) {
       // The bytes may have changed since (a buffer the caller reuses).
       return MesmosBytes(g->nome, tag.data(), tag.size()) ? g : nullptr;
     }
@@ -965,15 +968,18 @@ const TLeitor::TNomeGuardado* TLeitor::Guardado(std::string_view tag, std::uint6
 void TLeitor::Lembrar(std::string_view tag, std::uint64_t documento, const void* chaveFim,
                       const void* chaveInicio) {
   if (tag.size() > sizeof(TNomeGuardado::nome)) return;
-  if (FNomes.empty()) FNomes.resize(VIAS * CONJUNTOS);
+  if (FNomes.empty()) {
+    FNomes.resize(VIAS * CONJUNTOS);
+    FOrigens.assign(VIAS * CONJUNTOS, nullptr);
+  }
   const std::size_t conjunto = Conjunto(tag.data());
   // The slot of the same name (kept for another document or with other
   // bytes), else the set's next one.
   std::size_t via = 0;
-  while (via < VIAS && FNomes[conjunto * VIAS + via].origem != tag.data()) ++via;
+  while (via < VIAS && FOrigens[conjunto * VIAS + via] != tag.data()) ++via;
   if (via == VIAS) via = FVez[conjunto]++ % VIAS;
   TNomeGuardado* g = &FNomes[conjunto * VIAS + via];
-  g->origem = tag.data();
+  g->origem = FOrigens[conjunto * VIAS + via] = tag.data();
   g->tamanho = static_cast<std::uint32_t>(tag.size());
   g->documento = documento;
   std::memcpy(g->nome, tag.data(), tag.size());

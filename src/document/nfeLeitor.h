@@ -299,6 +299,9 @@ class TLeitor {
   // field read; a name not kept replaces the set's slots in turn.
   static constexpr std::size_t VIAS = 4, CONJUNTOS = 256;
   std::vector<TNomeGuardado> FNomes;
+  // The origem of each slot again, side by side: a lookup reads one line of
+  // them and only then the slot it found.
+  std::vector<const char*> FOrigens;
   std::array<unsigned char, CONJUNTOS> FVez{};  // the slot of each set replaced next
   static std::size_t Conjunto(const char* origem) {
     return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(origem) * 0x9E3779B97F4A7C15ULL) >> 56) %

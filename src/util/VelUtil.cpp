@@ -525,21 +525,28 @@ std::size_t FindText(std::string_view S, std::string_view Agulha, std::size_t De
   if (m > resto) return std::string_view::npos;
   const char* const s = S.data();
 #if defined(__SSE2__)
-  // Sixteen places at a time: those holding the needle's first byte with its
-  // last byte in place are compared whole. The last places go to memmem.
+  // Sixteen places at a time: those holding the needle's first byte with
+  // another of its bytes in place are compared whole. That byte is its last
+  // letter or digit (markup, as "<" and ">", is everywhere in a note). The
+  // last places go to memmem.
   if (m >= 2) {
+    std::size_t outro = m - 1;
+    auto letraOuDigito = [](char c) {
+      return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    };
+    while (outro > 1 && !letraOuDigito(Agulha[outro])) --outro;
     const __m128i primeiro = _mm_set1_epi8(Agulha[0]);
-    const __m128i ultimo = _mm_set1_epi8(Agulha[m - 1]);
+    const __m128i ultimo = _mm_set1_epi8(Agulha[outro]);
     for (; De + 15 + m <= S.size(); De += 16) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + De));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + De + m - 1));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + De + outro));
       for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
                _mm_and_si128(_mm_cmpeq_epi8(a, primeiro), _mm_cmpeq_epi8(b, ultimo))));
            bits != 0; bits &= bits - 1) {
         const std::size_t p = De + static_cast<std::size_t>(std::countr_zero(bits));
         std::size_t k = 1;
-        while (k + 1 < m && s[p + k] == Agulha[k]) ++k;
-        if (k + 1 >= m) return p;
+        while (k < m && s[p + k] == Agulha[k]) ++k;
+        if (k == m) return p;
       }
     }
     if (m > S.size() - De) return std::string_view::npos;
