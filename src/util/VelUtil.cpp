@@ -984,6 +984,53 @@ RawByteString NativeToAnsiString(std::string_view AText) {
   return out;
 }
 
+bool CabeEmCp1252(std::string_view AText) {
+  char32_t cp;
+  for (std::size_t i = FimAscii(AText, 0); i < AText.size(); i = FimAscii(AText, i)) {
+    const std::size_t len = DecodeUtf8(AText, i, cp);
+    if (len == 0 || Cp1252Byte(cp) < 0) return false;
+    i += len;
+  }
+  return true;
+}
+
+bool Cp1252EhOutroUtf8(std::string_view AText) {
+  // The 1252 bytes, one per character, go through the same checks as
+  // DecodeUtf8 makes: a lead byte, its continuation bytes, then the code
+  // point's range. ASCII stays ASCII.
+  std::size_t faltam = 0;  // continuation bytes still expected
+  char32_t cp = 0, minimo = 0;
+  bool alemDoAscii = false;
+  char32_t c;
+  for (std::size_t i = 0; i < AText.size();) {
+    if (faltam == 0) {
+      const std::size_t ascii = FimAscii(AText, i);
+      if (ascii == AText.size()) break;
+      i = ascii;
+    }
+    const std::size_t len = DecodeUtf8(AText, i, c);
+    if (len == 0) return false;  // not a text that CabeEmCp1252
+    i += len;
+    const int b = c < 0x80 ? static_cast<int>(c) : Cp1252Byte(c);
+    if (b < 0) return false;
+    alemDoAscii = alemDoAscii || b >= 0x80;
+    if (faltam > 0) {
+      if (!IsContinuationByte(static_cast<unsigned char>(b))) return false;
+      cp = (cp << 6) | static_cast<char32_t>(b & 0x3F);
+      if (--faltam == 0 && (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) return false;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      faltam = 1, cp = static_cast<char32_t>(b & 0x1F), minimo = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      faltam = 2, cp = static_cast<char32_t>(b & 0x0F), minimo = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      faltam = 3, cp = static_cast<char32_t>(b & 0x07), minimo = 0x10000;
+    } else if (b >= 0x80) {
+      return false;
+    }
+  }
+  return faltam == 0 && alemDoAscii;
+}
+
 std::string DecodeToString(std::string_view ABinaryString, bool StrIsUTF8) {
   return StrIsUTF8 ? UTF8ToNativeString(ABinaryString) : AnsiToNativeString(ABinaryString);
 }
