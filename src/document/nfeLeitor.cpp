@@ -290,7 +290,7 @@ class TDocumentoLeitor {
   const std::string& Texto() const { return FTexto; }
   // Builds the index now (when the text is not too long for one).
   void IndexarJa() const {
-    if (FTexto.size() < std::numeric_limits<std::uint32_t>::max()) std::call_once(FIndexar, [this] { Indexar(); });
+    if (FTexto.size() < MAXIMO_INDEXADO) std::call_once(FIndexar, [this] { Indexar(); });
   }
   // Tells documents apart for as long as the program runs.
   std::uint64_t Serie() const { return FSerie; }
@@ -336,6 +336,9 @@ class TDocumentoLeitor {
 
  private:
   static inline std::atomic<std::uint64_t> Contador{0};
+  // Longer texts are searched without an index: its entries hold an offset
+  // in 30 bits.
+  static constexpr std::size_t MAXIMO_INDEXADO = std::size_t{1} << 30;
 
   void Indexar() const;
   bool Indexado() const;
@@ -364,15 +367,21 @@ struct TDocumentoLeitor::TIndice {
   std::vector<TChave> chaves;
   std::vector<std::uint32_t> tabela;  // open addressing: key + 1, 0 when free
   std::uint32_t mascara = 0;
-  std::vector<std::uint32_t> posicoes;  // of each "<", by key and then ascending
-  std::vector<char> terminadores;       // the byte after each name
+  // Each "<", by key and then ascending: its offset times four plus the
+  // code of the byte after the name (CODIGO), so that an offset and the
+  // terminators are read together and the entries still sort by offset.
+  std::vector<std::uint32_t> posicoes;
+  static std::uint32_t Codigo(char terminador) { return terminador == '>' ? 0 : terminador == ' ' ? 1 : 2; }
+  static std::size_t Offset(std::uint32_t entrada) { return entrada >> 2; }
   // For each key, where in its positions its last search ended: a reading
   // moves forward through the text, so the next search of the name mostly
   // ends a few positions on. Any value is a valid place to start from.
   std::unique_ptr<std::atomic<std::uint32_t>[]> dicas;
 
   // The first of the key's positions at or after `de` (its count when none).
-  std::uint32_t LimiteInferior(const TChave& chave, std::size_t de) const {
+  std::uint32_t LimiteInferior(const TChave& chave, std::size_t offset) const {
+    // An entry is at or after the offset when it is at least offset * 4.
+    const std::uint64_t de = std::uint64_t{offset} << 2;
     const std::uint32_t* const p = posicoes.data() + chave.primeira;
     const std::uint32_t n = chave.quantas;
     std::atomic<std::uint32_t>& dica = dicas[static_cast<std::size_t>(&chave - chaves.data())];
@@ -422,8 +431,8 @@ inline std::size_t TDocumentoLeitor::PrimeiraPorChave(const void* chave, std::si
   const std::uint32_t* const posicoes = indice.posicoes.data();
   const std::uint32_t* const fim = posicoes + k.primeira + k.quantas;
   for (const std::uint32_t* p = posicoes + k.primeira + indice.LimiteInferior(k, de); p != fim; ++p) {
-    if (*p + tamanho + 2 > ate) return npos;
-    if (indice.terminadores[static_cast<std::size_t>(p - posicoes)] == '>') return *p;
+    if (TIndice::Offset(*p) + tamanho + 2 > ate) return npos;
+    if ((*p & 3) == 0) return TIndice::Offset(*p);  // ">"
   }
   return npos;
 }
@@ -440,8 +449,7 @@ void TDocumentoLeitor::Indexar() const {
 
   // Every tag with its key and terminator, in text order.
   struct TMarca {
-    std::uint32_t chave, pos;
-    char terminador;
+    std::uint32_t chave, entrada;
   };
   std::vector<TMarca> lista;
   lista.reserve(n / 8);  // about one tag in ten bytes in a note
@@ -482,7 +490,7 @@ void TDocumentoLeitor::Indexar() const {
     }
     anterior = k + 1;
     ++indice->chaves[k].quantas;
-    lista.push_back({k, static_cast<std::uint32_t>(p), s[q]});
+    lista.push_back({k, static_cast<std::uint32_t>(p << 2) | TIndice::Codigo(s[q])});
     return true;
   });
 
@@ -494,12 +502,10 @@ void TDocumentoLeitor::Indexar() const {
   }
   indice->dicas = std::make_unique<std::atomic<std::uint32_t>[]>(indice->chaves.size());
   indice->posicoes.resize(lista.size());
-  indice->terminadores.resize(lista.size());
   for (const TMarca& m : lista) {
     TChave& k = indice->chaves[m.chave];
     const std::uint32_t i = k.primeira + k.quantas++;
-    indice->posicoes[i] = m.pos;
-    indice->terminadores[i] = m.terminador;
+    indice->posicoes[i] = m.entrada;
   }
   FIndice = std::move(indice);
   FIndexado.store(true, std::memory_order_release);
@@ -536,7 +542,7 @@ std::size_t TDocumentoLeitor::Varre(std::string_view nome, char terminador, std:
   }
   const std::size_t varridos = achado == npos ? ate - de : achado + tamanho - de;
   if (FVarridos.fetch_add(varridos, std::memory_order_relaxed) + varridos >= 2 * FTexto.size() &&
-      FTexto.size() < std::numeric_limits<std::uint32_t>::max())
+      FTexto.size() < MAXIMO_INDEXADO)
     std::call_once(FIndexar, [this] { Indexar(); });
   return achado;
 }
@@ -571,12 +577,13 @@ std::size_t TDocumentoLeitor::TNome::Primeira(char terminador, std::size_t de, s
   const TIndice& indice = *FDocumento.FIndice;
   const std::uint32_t* const inicio = indice.posicoes.data() + FChave->primeira;
   const std::uint32_t* const fim = inicio + FChave->quantas;
-  const char* const terminadores = indice.terminadores.data();
+  const std::uint32_t codigo = TIndice::Codigo(terminador);
   for (const std::uint32_t* p = inicio + indice.LimiteInferior(*FChave, de); p != fim; ++p) {
-    if (*p + FTamanho + 2 > ate) return npos;
-    if (terminadores[p - indice.posicoes.data()] != terminador) continue;
+    const std::size_t offset = TIndice::Offset(*p);
+    if (offset + FTamanho + 2 > ate) return npos;
+    if ((*p & 3) != codigo) continue;
     // The key holds every case of the name: the exact search checks its bytes.
-    if (FIgnorarCaixa || std::string_view(FDocumento.FTexto).substr(*p + 1, FNome.size()) == FNome) return *p;
+    if (FIgnorarCaixa || std::string_view(FDocumento.FTexto).substr(offset + 1, FNome.size()) == FNome) return offset;
   }
   return npos;
 }
