@@ -46,6 +46,18 @@ std::size_t Avanca(std::string_view s, std::size_t de, std::size_t limite, std::
   return de;
 }
 
+// Avanca from the offset j of an end tag ("</" + a name of tamT characters +
+// its terminator) over the tag and `alem` characters after it. A name
+// without continuation bytes (tamT is then its size) spans as many bytes as
+// characters, so the tag is passed at once.
+std::size_t PassaFim(std::string_view s, std::size_t j, std::size_t limite, std::size_t tamT,
+                     std::size_t tamanhoNome, std::size_t alem) {
+  if (tamT != tamanhoNome) return Avanca(s, j, limite, tamT + 3 + alem);
+  std::size_t de = std::min(j + tamT + 3, limite);
+  while (de < limite && (static_cast<unsigned char>(s[de]) & 0xC0) == 0x80) ++de;
+  return alem == 0 ? de : Avanca(s, de, limite, alem);
+}
+
 // 1-based byte position of `agulha` in s from the 0-based offset `de`; 0 when
 // absent. The searched texts are tags, so comparing byte positions orders
 // them exactly as character positions would.
@@ -323,6 +335,7 @@ class TDocumentoLeitor {
     std::size_t Primeira(char terminador, std::size_t de, std::size_t ate) const;
     // The name is nowhere in the text as a tag name.
     bool Ausente() const { return FAusente; }
+    std::size_t Tamanho() const { return FTamanho; }
 
    private:
     const TDocumentoLeitor& FDocumento;
@@ -735,7 +748,7 @@ std::pair<std::size_t, std::size_t> Recorte(std::string_view texto, const TDocum
   if (i == npos) return {npos, 0};
   auto j = fim.Primeira('>', i, ate);
   if (j == npos) j = fim.Primeira(':', i, ate);
-  std::size_t f = j == npos ? Avanca(texto, i, ate, tamT + 2) : Avanca(texto, j, ate, tamT + 3);
+  std::size_t f = j == npos ? Avanca(texto, i, ate, tamT + 2) : PassaFim(texto, j, ate, tamT, fim.Tamanho() - 1, 0);
   while (f > i && EhBranco(texto[f - 1])) --f;
   return {i, f};
 }
@@ -857,7 +870,7 @@ std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, st
   // characters when there is none).
   auto j = final.Primeira('>', de, ate);
   if (j == npos) j = final.Primeira(':', de, ate);
-  const std::size_t corte = j == npos ? Avanca(texto, de, ate, tamT + 3) : Avanca(texto, j, ate, tamT + 4);
+  const std::size_t corte = j == npos ? Avanca(texto, de, ate, tamT + 3) : PassaFim(texto, j, ate, tamT, T.size(), 1);
   const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT);
   if (i == npos) return {};
   return Guardar(nivel, *acima.documento, i, f);
@@ -944,7 +957,7 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
   if (j == npos) j = proxima(p.FFimPrefixado, ':', p.FDesde);
   const std::size_t de = base + p.FDesde;
   const std::size_t corte =
-      j == npos ? Avanca(texto, de, acima.fim, tamT + 3) : Avanca(texto, base + j, acima.fim, tamT + 4);
+      j == npos ? Avanca(texto, de, acima.fim, tamT + 3) : PassaFim(texto, base + j, acima.fim, tamT, T.size(), 1);
   const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT);
   if (i == npos) return {};
   return Guardar(nivel, *acima.documento, i, f);

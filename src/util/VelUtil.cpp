@@ -557,9 +557,16 @@ std::size_t FindText(std::string_view S, std::string_view Agulha, std::size_t De
 }
 
 std::size_t Utf8Length(std::string_view S) {
-  std::size_t n = 0;
-  for (const char c : S)
-    if (!IsContinuationByte(static_cast<unsigned char>(c))) ++n;
+  std::size_t n = 0, i = 0;
+  // Eight bytes at a time: a continuation byte has its top bit set and the
+  // next one clear.
+  for (; i + 8 <= S.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, S.data() + i, 8);
+    n += 8 - static_cast<std::size_t>(std::popcount(x & ~(x << 1) & 0x8080808080808080ULL));
+  }
+  for (; i < S.size(); ++i)
+    if (!IsContinuationByte(static_cast<unsigned char>(S[i]))) ++n;
   return n;
 }
 

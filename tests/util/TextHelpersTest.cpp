@@ -97,6 +97,14 @@ TEST(TextHelpers, CopyCountsCodePoints) {
   for (const Case& c : cases)
     EXPECT_EQ(Copy("ação", c.index, c.count), c.out) << c.index << "," << c.count;
   EXPECT_EQ(Utf8Length("ação€😀"), 6u);
+  // Every start and length of a text longer than a word, stray bytes included.
+  const std::string misto = "<det nItem=\"1\">ação€😀 x\x80\xBF\xC3y😀😀z";
+  for (std::size_t de = 0; de < misto.size(); ++de)
+    for (std::size_t n = 0; de + n <= misto.size(); ++n) {
+      std::size_t esperado = 0;
+      for (std::size_t i = de; i < de + n; ++i) esperado += (static_cast<unsigned char>(misto[i]) & 0xC0) != 0x80;
+      ASSERT_EQ(Utf8Length(std::string_view(misto).substr(de, n)), esperado) << de << ' ' << n;
+    }
 }
 
 TEST(TextHelpers, IsValidUtf8RejectsMalformedSequences) {
