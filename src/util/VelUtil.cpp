@@ -563,7 +563,8 @@ std::size_t Utf8Length(std::string_view S) {
   for (; i + 8 <= S.size(); i += 8) {
     std::uint64_t x;
     std::memcpy(&x, S.data() + i, 8);
-    n += 8 - static_cast<std::size_t>(std::popcount(x & ~(x << 1) & 0x8080808080808080ULL));
+    const std::uint64_t continuacao = (x & ~(x << 1) & 0x8080808080808080ULL) >> 7;  // 1 per such byte
+    n += 8 - static_cast<std::size_t>((continuacao * 0x0101010101010101ULL) >> 56);
   }
   for (; i < S.size(); ++i)
     if (!IsContinuationByte(static_cast<unsigned char>(S[i]))) ++n;
