@@ -999,7 +999,7 @@ void TLeitor::Lembrar(std::string_view tag, std::uint64_t documento, const void*
   while (via < VIAS && FOrigens[conjunto * VIAS + via] != tag.data()) ++via;
   if (via == VIAS) via = FVez[conjunto]++ % VIAS;
   TNomeGuardado* g = &FNomes[conjunto * VIAS + via];
-  g->origem = FOrigens[conjunto * VIAS + via] = tag.data();
+  FOrigens[conjunto * VIAS + via] = tag.data();
   g->tamanho = static_cast<std::uint32_t>(tag.size());
   g->documento = documento;
   std::memcpy(g->nome, tag.data(), tag.size());

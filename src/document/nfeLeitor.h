@@ -230,9 +230,9 @@ class TLeitor {
   // number, times 10,000, lies less than half a ten-thousandth from it.
   bool rCampoMoeda(TnfeTipoCampo Tipo, std::string_view TAG, Currency& valor);
 
-  // rCampo keeps the names it looked up in a table of about 64 KB, made at
-  // the first field read; this frees it (a reader kept after its reading
-  // need not hold it).
+  // Field reads and cuts keep the names they looked up in a table of about
+  // 64 KB, made at the first one; this frees it (a reader kept after its
+  // reading need not hold it).
   void EsquecerNomes();
 
   // The CNPJ of Grupo, or its CPF when the CNPJ is empty.
@@ -285,22 +285,22 @@ class TLeitor {
   // Keeps the keys of "/TAG" and "TAG" that the index of a document gave.
   void Lembrar(std::string_view tag, std::uint64_t documento, const void* chaveFim, const void* chaveInicio);
 
-  // A field name as rCampo last looked it up: where the caller's text lies
-  // (a name mostly comes from the same literal each time), a copy to check
-  // it by, and the index keys of its end and start tags in one document.
+  // A name as a field read or a cut last looked it up, kept by where the
+  // caller's text lies (a name mostly comes from the same literal each time,
+  // FOrigens): a copy to check it by and the index keys of its end and start
+  // tags in one document.
   struct TNomeGuardado {
-    const char* origem = nullptr;
-    std::uint32_t tamanho = 0;
     std::uint64_t documento = 0;  // the document's serial; 0 when unused
+    const void* chaves[2] = {};   // of "/NAME" and "NAME"; null when absent
     char nome[24] = {};
-    const void* chaves[2] = {};  // of "/NAME" and "NAME"; null when absent
+    std::uint32_t tamanho = 0;
   };
   // Sets of VIAS slots chosen by where the name lies, made at the first
   // field read; a name not kept replaces the set's slots in turn.
   static constexpr std::size_t VIAS = 4, CONJUNTOS = 256;
   std::vector<TNomeGuardado> FNomes;
-  // The origem of each slot again, side by side: a lookup reads one line of
-  // them and only then the slot it found.
+  // Where the name of each slot lies, side by side: a lookup reads one line
+  // of them and only then the slot it found.
   std::vector<const char*> FOrigens;
   std::array<unsigned char, CONJUNTOS> FVez{};  // the slot of each set replaced next
   static std::size_t Conjunto(const char* origem) {
