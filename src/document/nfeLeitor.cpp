@@ -403,7 +403,16 @@ struct TDocumentoLeitor::TIndice {
     if (h == n || p[h] >= de) {
       r = h == 0 || p[h - 1] < de ? h : static_cast<std::uint32_t>(std::lower_bound(p, p + h - 1, de) - p);
     } else {
-      // p[h] < de: gallop forward, then search the last step.
+      // p[h] < de: the next few one by one (a reading mostly moves on by one
+      // or two), then gallop forward and search the last step.
+      const std::uint32_t poucos = std::min(n, h + 8);
+      r = h + 1;
+      while (r < poucos && p[r] < de) ++r;
+      if (r < poucos || r == n) {
+        dica.store(r, std::memory_order_relaxed);
+        return r;
+      }
+      h = r - 1;  // p[h] < de still
       std::uint32_t passo = 1, alto = h + 1;
       while (alto < n && p[alto] < de) {
         h = alto;
