@@ -853,7 +853,9 @@ std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, st
   const TVista acima = Nivel(nivel - 1);
   const TDocumentoLeitor& documento = **acima.documento;
   const std::string_view texto = documento.Texto();
-  FGrupo = {};
+  // Grupo empty; its document is kept, which spares counting its owners
+  // down and up again at every cut.
+  FGrupo.inicio = FGrupo.fim = 0;
   // The keys of S and "/S" as a field read or an earlier cut left them.
   const TNomeGuardado* guardado = T.data() == S.data() ? Guardado(S, documento.Serie()) : nullptr;
   const TDocumentoLeitor::TNome inicio = guardado ? TDocumentoLeitor::TNome(documento, S, false, guardado->chaves[1])
@@ -959,7 +961,9 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
     for (int i = 1; i < p.FItem - 1 && p.FDesde < tamanho; ++i) pular();
   }
   if (p.FItem > 1 && p.FDesde < tamanho) pular();  // the group returned last time
-  FGrupo = {};
+  // Grupo empty; its document is kept, which spares counting its owners
+  // down and up again at every cut.
+  FGrupo.inicio = FGrupo.fim = 0;
   if (inicio.Ausente()) return {};
 
   auto j = proxima(p.FFim, '>', p.FDesde);
