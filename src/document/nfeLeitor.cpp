@@ -14,6 +14,10 @@
 #include <mutex>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "document/nfeAuxiliar.h"
 #include "util/VelExceptions.h"
 #include "util/VelUtil.h"
@@ -40,6 +44,18 @@ std::size_t Avanca(std::string_view s, std::size_t de, std::size_t limite, std::
     while (de < limite && (static_cast<unsigned char>(s[de]) & 0xC0) == 0x80) ++de;
   }
   return de;
+}
+
+// Avanca from the offset j of an end tag ("</" + a name of tamT characters +
+// its terminator) over the tag and `alem` characters after it. A name
+// without continuation bytes (tamT is then its size) spans as many bytes as
+// characters, so the tag is passed at once.
+std::size_t PassaFim(std::string_view s, std::size_t j, std::size_t limite, std::size_t tamT,
+                     std::size_t tamanhoNome, std::size_t alem) {
+  if (tamT != tamanhoNome) return Avanca(s, j, limite, tamT + 3 + alem);
+  std::size_t de = std::min(j + tamT + 3, limite);
+  while (de < limite && (static_cast<unsigned char>(s[de]) & 0xC0) == 0x80) ++de;
+  return alem == 0 ? de : Avanca(s, de, limite, alem);
 }
 
 // 1-based byte position of `agulha` in s from the 0-based offset `de`; 0 when
@@ -145,8 +161,11 @@ struct TNomePacote {
       w[tamanho / 8] |= std::uint64_t{static_cast<unsigned char>(maiuscula)} << (8 * (tamanho % 8));
     ++tamanho;
   }
+  // Every byte of the key moves the low bits (which pick the slot).
   std::uint32_t Hash() const {
-    const std::uint64_t h = (w[0] ^ (w[1] * 0x9E3779B97F4A7C15ULL) ^ tamanho) * 0xFF51AFD7ED558CCDULL;
+    std::uint64_t h = (w[0] * 0x9E3779B97F4A7C15ULL) ^ (w[1] * 0xC2B2AE3D27D4EB4FULL) ^ tamanho;
+    h ^= h >> 32;
+    h *= 0xFF51AFD7ED558CCDULL;
     return static_cast<std::uint32_t>(h >> 32);
   }
   bool operator==(const TNomePacote&) const = default;
@@ -189,6 +208,76 @@ std::size_t LeNome(const char* s, std::size_t i, std::size_t n, TNomePacote& nom
   return i;
 }
 
+// LeNome for a name shorter than sixteen bytes with sixteen bytes to read
+// from s[i]: the same name and end, sixteen bytes at a time. npos (and
+// `nome` untouched) otherwise.
+std::size_t LeNomeCurto(const char* s, std::size_t i, std::size_t n, TNomePacote& nome) {
+#if defined(__SSE2__)
+  if (n - i < 16) return npos;
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+  const __m128i fim = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('<')), _mm_cmpeq_epi8(x, _mm_set1_epi8('>'))),
+                                   _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8(':'))));
+  const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(fim));
+  if (bits == 0) return npos;
+  const unsigned k = static_cast<unsigned>(std::countr_zero(bits));
+  // Small letters made capitals (bytes from 0x80 compare as negative, so
+  // only 'a' to 'z' are), then the bytes from the name's end cleared.
+  const __m128i minuscula = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('a' - 1)),
+                                          _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), x));
+  __m128i u = _mm_sub_epi8(x, _mm_and_si128(minuscula, _mm_set1_epi8(0x20)));
+  alignas(16) static constexpr signed char MANTER[32] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                         -1, -1, -1, -1, -1};
+  u = _mm_and_si128(u, _mm_loadu_si128(reinterpret_cast<const __m128i*>(MANTER + 16 - k)));
+  nome.w[0] = static_cast<std::uint64_t>(_mm_cvtsi128_si64(u));
+  nome.w[1] = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(u, u)));
+  nome.tamanho = k;
+  return i + k;
+#else
+  (void)s, (void)i, (void)n, (void)nome;
+  return npos;
+#endif
+}
+
+// Calls f(p) for each offset p of a "<" in s[0, n), in order, while f
+// returns true.
+template <class F>
+void ParaCadaMenor(const char* s, std::size_t n, F&& f) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i menor = _mm_set1_epi8('<');
+  for (; i + 16 <= n; i += 16) {
+    unsigned bits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), menor)));
+    for (; bits != 0; bits &= bits - 1)
+      if (!f(i + static_cast<std::size_t>(std::countr_zero(bits)))) return;
+  }
+#endif
+  for (; i < n; ++i)
+    if (s[i] == '<' && !f(i)) return;
+}
+
+// The first n bytes of a and b are the same; n is at most 24. Words that
+// overlap cover them without reading past either.
+bool MesmosBytes(const char* a, const char* b, std::size_t n) {
+  auto palavra = [](const char* p) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+  };
+  auto meia = [](const char* p) {
+    std::uint32_t x;
+    std::memcpy(&x, p, 4);
+    return x;
+  };
+  if (n >= 8)
+    return palavra(a) == palavra(b) && palavra(a + n - 8) == palavra(b + n - 8) &&
+           (n <= 16 || palavra(a + 8) == palavra(b + 8));
+  if (n >= 4) return meia(a) == meia(b) && meia(a + n - 4) == meia(b + n - 4);
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 bool MesmoFim(const char* a, const char* b, std::size_t tamanho) {
   for (std::size_t i = 16; i < tamanho; ++i)
     if (Maiuscula(a[i]) != Maiuscula(b[i])) return false;
@@ -213,10 +302,14 @@ class TDocumentoLeitor {
   const std::string& Texto() const { return FTexto; }
   // Builds the index now (when the text is not too long for one).
   void IndexarJa() const {
-    if (FTexto.size() < std::numeric_limits<std::uint32_t>::max()) std::call_once(FIndexar, [this] { Indexar(); });
+    if (FTexto.size() < MAXIMO_INDEXADO) std::call_once(FIndexar, [this] { Indexar(); });
   }
   // Tells documents apart for as long as the program runs.
   std::uint64_t Serie() const { return FSerie; }
+
+  // What TNome(*this, nome, true, chave).Primeira('>', de, ate) gives for a
+  // name of `tamanho` bytes whose key an indexed lookup gave (null: absent).
+  std::size_t PrimeiraPorChave(const void* chave, std::size_t tamanho, std::size_t de, std::size_t ate) const;
 
   // A tag name looked up once, for the searches of "<" + nome + terminator
   // that one reading step makes. With ignorarCaixa the text is compared
@@ -227,7 +320,12 @@ class TDocumentoLeitor {
     // The name with the key an earlier lookup of it in the same indexed
     // document found (null: absent).
     TNome(const TDocumentoLeitor& documento, std::string_view nome, bool ignorarCaixa, const void* chave)
-        : FDocumento(documento), FNome(nome), FIgnorarCaixa(ignorarCaixa), FAusente(!chave),
+        : FDocumento(documento), FNome(nome), FTamanho(nome.size()), FIgnorarCaixa(ignorarCaixa),
+          FAusente(!chave), FChave(static_cast<const TChave*>(chave)) {}
+    // The same, upper-cased, for a name of `tamanho` bytes whose bytes the
+    // key alone stands for.
+    TNome(const TDocumentoLeitor& documento, std::size_t tamanho, const void* chave)
+        : FDocumento(documento), FTamanho(tamanho), FIgnorarCaixa(true), FAusente(!chave),
           FChave(static_cast<const TChave*>(chave)) {}
     // Searched through the index: Chave() is then what the lookup found.
     bool PeloIndice() const { return !FVarrer; }
@@ -237,10 +335,12 @@ class TDocumentoLeitor {
     std::size_t Primeira(char terminador, std::size_t de, std::size_t ate) const;
     // The name is nowhere in the text as a tag name.
     bool Ausente() const { return FAusente; }
+    std::size_t Tamanho() const { return FTamanho; }
 
    private:
     const TDocumentoLeitor& FDocumento;
     std::string_view FNome;
+    std::size_t FTamanho;  // of the name
     bool FIgnorarCaixa;
     bool FAusente = false;
     bool FVarrer = false;  // searched in the text: no index yet, or a name no key can hold
@@ -249,6 +349,9 @@ class TDocumentoLeitor {
 
  private:
   static inline std::atomic<std::uint64_t> Contador{0};
+  // Longer texts are searched without an index: its entries hold an offset
+  // in 30 bits.
+  static constexpr std::size_t MAXIMO_INDEXADO = std::size_t{1} << 30;
 
   void Indexar() const;
   bool Indexado() const;
@@ -277,15 +380,21 @@ struct TDocumentoLeitor::TIndice {
   std::vector<TChave> chaves;
   std::vector<std::uint32_t> tabela;  // open addressing: key + 1, 0 when free
   std::uint32_t mascara = 0;
-  std::vector<std::uint32_t> posicoes;  // of each "<", by key and then ascending
-  std::vector<char> terminadores;       // the byte after each name
+  // Each "<", by key and then ascending: its offset times four plus the
+  // code of the byte after the name (CODIGO), so that an offset and the
+  // terminators are read together and the entries still sort by offset.
+  std::vector<std::uint32_t> posicoes;
+  static std::uint32_t Codigo(char terminador) { return terminador == '>' ? 0 : terminador == ' ' ? 1 : 2; }
+  static std::size_t Offset(std::uint32_t entrada) { return entrada >> 2; }
   // For each key, where in its positions its last search ended: a reading
   // moves forward through the text, so the next search of the name mostly
   // ends a few positions on. Any value is a valid place to start from.
   std::unique_ptr<std::atomic<std::uint32_t>[]> dicas;
 
   // The first of the key's positions at or after `de` (its count when none).
-  std::uint32_t LimiteInferior(const TChave& chave, std::size_t de) const {
+  std::uint32_t LimiteInferior(const TChave& chave, std::size_t offset) const {
+    // An entry is at or after the offset when it is at least offset * 4.
+    const std::uint64_t de = std::uint64_t{offset} << 2;
     const std::uint32_t* const p = posicoes.data() + chave.primeira;
     const std::uint32_t n = chave.quantas;
     std::atomic<std::uint32_t>& dica = dicas[static_cast<std::size_t>(&chave - chaves.data())];
@@ -294,7 +403,16 @@ struct TDocumentoLeitor::TIndice {
     if (h == n || p[h] >= de) {
       r = h == 0 || p[h - 1] < de ? h : static_cast<std::uint32_t>(std::lower_bound(p, p + h - 1, de) - p);
     } else {
-      // p[h] < de: gallop forward, then search the last step.
+      // p[h] < de: the next few one by one (a reading mostly moves on by one
+      // or two), then gallop forward and search the last step.
+      const std::uint32_t poucos = std::min(n, h + 8);
+      r = h + 1;
+      while (r < poucos && p[r] < de) ++r;
+      if (r < poucos || r == n) {
+        dica.store(r, std::memory_order_relaxed);
+        return r;
+      }
+      h = r - 1;  // p[h] < de still
       std::uint32_t passo = 1, alto = h + 1;
       while (alto < n && p[alto] < de) {
         h = alto;
@@ -326,6 +444,21 @@ struct TDocumentoLeitor::TIndice {
   }
 };
 
+inline std::size_t TDocumentoLeitor::PrimeiraPorChave(const void* chave, std::size_t tamanho, std::size_t de,
+                                                      std::size_t ate) const {
+  ate = std::min(ate, FTexto.size());
+  if (!chave || de > ate || ate - de < tamanho + 2) return npos;
+  const TIndice& indice = *FIndice;
+  const TChave& k = *static_cast<const TChave*>(chave);
+  const std::uint32_t* const posicoes = indice.posicoes.data();
+  const std::uint32_t* const fim = posicoes + k.primeira + k.quantas;
+  for (const std::uint32_t* p = posicoes + k.primeira + indice.LimiteInferior(k, de); p != fim; ++p) {
+    if (TIndice::Offset(*p) + tamanho + 2 > ate) return npos;
+    if ((*p & 3) == 0) return TIndice::Offset(*p);  // ">"
+  }
+  return npos;
+}
+
 void TDocumentoLeitor::Indexar() const {
   auto indice = std::make_unique<TIndice>();
   const char* const s = FTexto.data();
@@ -338,43 +471,50 @@ void TDocumentoLeitor::Indexar() const {
 
   // Every tag with its key and terminator, in text order.
   struct TMarca {
-    std::uint32_t chave, pos;
-    char terminador;
+    std::uint32_t chave, entrada;
   };
   std::vector<TMarca> lista;
-  lista.reserve(static_cast<std::size_t>(std::count(s, s + n, '<')));
-  std::size_t p = 0;
-  while (true) {
-    const void* menor = p < n ? std::memchr(s + p, '<', n - p) : nullptr;
-    if (!menor) break;
-    p = static_cast<std::size_t>(static_cast<const char*>(menor) - s);
+  lista.reserve(n / 8);  // about one tag in ten bytes in a note
+  // Each "<" in turn: a name never holds one, so the tag that starts at one
+  // ends before the next.
+  // A note repeats its groups, so the tag after a tag of a key is mostly the
+  // tag that followed it last time: that key is compared before the table
+  // is searched.
+  constexpr std::uint32_t NENHUMA = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> seguinte;  // by key: the key of the tag that followed it last
+  std::uint32_t anterior = 0;
+  seguinte.push_back(NENHUMA);  // before the first tag: key 0 stands for "none yet"
+  ParaCadaMenor(s, n, [&](std::size_t p) __attribute__((always_inline)) {
     TNomePacote nome;
-    const std::size_t q = LeNome(s, p + 1, n, nome);
-    if (q == n) break;
-    if (!Terminador(s[q])) {  // another "<": it starts the next tag
-      p = q;
-      continue;
-    }
-    const std::uint32_t h = nome.Hash();
-    const TChave* chave = indice->Procura(nome, h, s, s + p + 1);
-    std::uint32_t k;
-    if (chave) {
-      k = static_cast<std::uint32_t>(chave - indice->chaves.data());
-    } else {
-      k = static_cast<std::uint32_t>(indice->chaves.size());
-      indice->chaves.push_back({nome, h, static_cast<std::uint32_t>(p + 1)});
-      if (2 * indice->chaves.size() > indice->tabela.size()) {  // at most half full
-        indice->tabela.assign(2 * indice->tabela.size(), 0);
-        indice->mascara = static_cast<std::uint32_t>(indice->tabela.size() - 1);
-        for (std::uint32_t j = 0; j < indice->chaves.size(); ++j) indice->Guarda(j);
+    std::size_t q = LeNomeCurto(s, p + 1, n, nome);
+    if (q == npos) q = LeNome(s, p + 1, n, nome);
+    if (q == n) return false;  // a name up to the end: no tag from here on
+    if (!Terminador(s[q])) return true;  // another "<": it starts the next tag
+    std::uint32_t k = seguinte[anterior];
+    if (k == NENHUMA || !(indice->chaves[k].nome == nome &&
+                          (nome.tamanho <= 16 || MesmoFim(s + indice->chaves[k].exemplo, s + p + 1, nome.tamanho)))) {
+      const std::uint32_t h = nome.Hash();
+      if (const TChave* chave = indice->Procura(nome, h, s, s + p + 1)) {
+        k = static_cast<std::uint32_t>(chave - indice->chaves.data());
       } else {
-        indice->Guarda(k);
+        k = static_cast<std::uint32_t>(indice->chaves.size());
+        indice->chaves.push_back({nome, h, static_cast<std::uint32_t>(p + 1)});
+        seguinte.push_back(NENHUMA);
+        if (2 * indice->chaves.size() > indice->tabela.size()) {  // at most half full
+          indice->tabela.assign(2 * indice->tabela.size(), 0);
+          indice->mascara = static_cast<std::uint32_t>(indice->tabela.size() - 1);
+          for (std::uint32_t j = 0; j < indice->chaves.size(); ++j) indice->Guarda(j);
+        } else {
+          indice->Guarda(k);
+        }
       }
+      seguinte[anterior] = k;
     }
+    anterior = k + 1;
     ++indice->chaves[k].quantas;
-    lista.push_back({k, static_cast<std::uint32_t>(p), s[q]});
-    p = q + 1;
-  }
+    lista.push_back({k, static_cast<std::uint32_t>(p << 2) | TIndice::Codigo(s[q])});
+    return true;
+  });
 
   std::uint32_t soma = 0;
   for (TChave& k : indice->chaves) {
@@ -384,12 +524,10 @@ void TDocumentoLeitor::Indexar() const {
   }
   indice->dicas = std::make_unique<std::atomic<std::uint32_t>[]>(indice->chaves.size());
   indice->posicoes.resize(lista.size());
-  indice->terminadores.resize(lista.size());
   for (const TMarca& m : lista) {
     TChave& k = indice->chaves[m.chave];
     const std::uint32_t i = k.primeira + k.quantas++;
-    indice->posicoes[i] = m.pos;
-    indice->terminadores[i] = m.terminador;
+    indice->posicoes[i] = m.entrada;
   }
   FIndice = std::move(indice);
   FIndexado.store(true, std::memory_order_release);
@@ -426,13 +564,13 @@ std::size_t TDocumentoLeitor::Varre(std::string_view nome, char terminador, std:
   }
   const std::size_t varridos = achado == npos ? ate - de : achado + tamanho - de;
   if (FVarridos.fetch_add(varridos, std::memory_order_relaxed) + varridos >= 2 * FTexto.size() &&
-      FTexto.size() < std::numeric_limits<std::uint32_t>::max())
+      FTexto.size() < MAXIMO_INDEXADO)
     std::call_once(FIndexar, [this] { Indexar(); });
   return achado;
 }
 
 TDocumentoLeitor::TNome::TNome(const TDocumentoLeitor& documento, std::string_view nome, bool ignorarCaixa)
-    : FDocumento(documento), FNome(nome), FIgnorarCaixa(ignorarCaixa) {
+    : FDocumento(documento), FNome(nome), FTamanho(nome.size()), FIgnorarCaixa(ignorarCaixa) {
   TNomePacote pacote;
   if (LeNome(nome.data(), 0, nome.size(), pacote) < nome.size() || !documento.Indexado()) {
     FVarrer = true;  // a byte that ends a name can only be searched in the text
@@ -452,7 +590,7 @@ bool TDocumentoLeitor::Indexado() const {
 
 std::size_t TDocumentoLeitor::TNome::Primeira(char terminador, std::size_t de, std::size_t ate) const {
   ate = std::min(ate, FDocumento.FTexto.size());
-  if (FAusente || de > ate || ate - de < FNome.size() + 2) return npos;
+  if (FAusente || de > ate || ate - de < FTamanho + 2) return npos;
   if (FVarrer || !Terminador(terminador)) return FDocumento.Varre(FNome, terminador, de, ate, FIgnorarCaixa);
 
   // Indexed: "<" + nome + terminador stands at p exactly when the name of the
@@ -461,12 +599,13 @@ std::size_t TDocumentoLeitor::TNome::Primeira(char terminador, std::size_t de, s
   const TIndice& indice = *FDocumento.FIndice;
   const std::uint32_t* const inicio = indice.posicoes.data() + FChave->primeira;
   const std::uint32_t* const fim = inicio + FChave->quantas;
-  const char* const terminadores = indice.terminadores.data();
+  const std::uint32_t codigo = TIndice::Codigo(terminador);
   for (const std::uint32_t* p = inicio + indice.LimiteInferior(*FChave, de); p != fim; ++p) {
-    if (*p + FNome.size() + 2 > ate) return npos;
-    if (terminadores[p - indice.posicoes.data()] != terminador) continue;
+    const std::size_t offset = TIndice::Offset(*p);
+    if (offset + FTamanho + 2 > ate) return npos;
+    if ((*p & 3) != codigo) continue;
     // The key holds every case of the name: the exact search checks its bytes.
-    if (FIgnorarCaixa || std::string_view(FDocumento.FTexto).substr(*p + 1, FNome.size()) == FNome) return *p;
+    if (FIgnorarCaixa || std::string_view(FDocumento.FTexto).substr(offset + 1, FNome.size()) == FNome) return offset;
   }
   return npos;
 }
@@ -618,7 +757,7 @@ std::pair<std::size_t, std::size_t> Recorte(std::string_view texto, const TDocum
   if (i == npos) return {npos, 0};
   auto j = fim.Primeira('>', i, ate);
   if (j == npos) j = fim.Primeira(':', i, ate);
-  std::size_t f = j == npos ? Avanca(texto, i, ate, tamT + 2) : Avanca(texto, j, ate, tamT + 3);
+  std::size_t f = j == npos ? Avanca(texto, i, ate, tamT + 2) : PassaFim(texto, j, ate, tamT, fim.Tamanho() - 1, 0);
   while (f > i && EhBranco(texto[f - 1])) --f;
   return {i, f};
 }
@@ -640,11 +779,11 @@ std::string_view TLeitor::Grupo() const {
   return std::string_view(FGrupo.documento->Texto()).substr(FGrupo.inicio, FGrupo.fim - FGrupo.inicio);
 }
 
-TLeitor::TTrecho TLeitor::Nivel(int n) const {
-  if (n == 0) return {Arquivo.Documento(), Arquivo.Inicio(), Arquivo.Fim()};
+TLeitor::TVista TLeitor::Nivel(int n) const {
+  if (n == 0) return {&Arquivo.Documento(), Arquivo.Inicio(), Arquivo.Fim()};
   const TTrecho& nivel = FNivel[static_cast<std::size_t>(n)];
-  if (!nivel.documento) return {TArquivoLeitor().Documento(), 0, 0};
-  return nivel;
+  if (!nivel.documento) return {&TArquivoLeitor().Documento(), 0, 0};  // the shared empty text
+  return {&nivel.documento, nivel.inicio, nivel.fim};
 }
 
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
@@ -672,6 +811,34 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   return std::string(rExtraiVista(nivel, TagInicio, TagFim, item));
 }
 
+namespace {
+
+// "/" + a tag name: the name of its end tag, on the stack when short.
+class TNomeFim {
+ public:
+  explicit TNomeFim(std::string_view nome) {
+    if (nome.size() < sizeof FCurto) {
+      FCurto[0] = '/';
+      std::memcpy(FCurto + 1, nome.data(), nome.size());
+      FNome = std::string_view(FCurto, nome.size() + 1);
+    } else {
+      FLongo = "/" + std::string(nome);
+      FNome = FLongo;
+    }
+  }
+  TNomeFim(const TNomeFim&) = delete;
+  TNomeFim& operator=(const TNomeFim&) = delete;
+  operator std::string_view() const { return FNome; }
+  std::size_t size() const { return FNome.size(); }
+
+ private:
+  char FCurto[40];
+  std::string FLongo;
+  std::string_view FNome;
+};
+
+}  // namespace
+
 std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, std::string_view TagFim,
                                        int item) {
   if (nivel < 1 || nivel >= NIVEIS)
@@ -681,15 +848,24 @@ std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, st
   std::string_view T = TrimView(TagFim);
   if (T.empty()) T = S;
   const std::size_t tamT = Utf8Length(T);  // tag length in characters
-  const std::string fim = "/" + std::string(T);  // the end tag is "<" fim ">" (or ":")
+  const TNomeFim fim(T);  // the end tag is "<" fim ">" (or ":")
 
-  const TTrecho acima = Nivel(nivel - 1);
-  const TDocumentoLeitor& documento = *acima.documento;
+  const TVista acima = Nivel(nivel - 1);
+  const TDocumentoLeitor& documento = **acima.documento;
   const std::string_view texto = documento.Texto();
-  FGrupo = {};
-  const TDocumentoLeitor::TNome inicio(documento, S, false);
+  // Grupo empty; its document is kept, which spares counting its owners
+  // down and up again at every cut.
+  FGrupo.inicio = FGrupo.fim = 0;
+  // The keys of S and "/S" as a field read or an earlier cut left them.
+  const TNomeGuardado* guardado = T.data() == S.data() ? Guardado(S, documento.Serie()) : nullptr;
+  const TDocumentoLeitor::TNome inicio = guardado ? TDocumentoLeitor::TNome(documento, S, false, guardado->chaves[1])
+                                                  : TDocumentoLeitor::TNome(documento, S, false);
+  const TDocumentoLeitor::TNome final = guardado ? TDocumentoLeitor::TNome(documento, fim, false, guardado->chaves[0])
+                                                 : TDocumentoLeitor::TNome(documento, fim, false);
+  // Only keys an index gave are kept: a name searched in the text has none.
+  if (!guardado && T.data() == S.data() && final.PeloIndice() && inicio.PeloIndice())
+    Lembrar(S, documento.Serie(), final.Chave(), inicio.Chave());
   if (inicio.Ausente()) return {};  // no start tag of the name to cut from
-  const TDocumentoLeitor::TNome final(documento, fim, false);
 
   // The level text is bytes [de, ate) of its document. Skip the first
   // item-1 groups: keep the text after each end tag. Without an end tag, the
@@ -705,16 +881,23 @@ std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, st
   // characters when there is none).
   auto j = final.Primeira('>', de, ate);
   if (j == npos) j = final.Primeira(':', de, ate);
-  const std::size_t corte = j == npos ? Avanca(texto, de, ate, tamT + 3) : Avanca(texto, j, ate, tamT + 4);
+  const std::size_t corte = j == npos ? Avanca(texto, de, ate, tamT + 3) : PassaFim(texto, j, ate, tamT, T.size(), 1);
   const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT);
-  return Guardar(nivel, {i == npos ? nullptr : acima.documento, i, f});
+  if (i == npos) return {};
+  return Guardar(nivel, *acima.documento, i, f);
 }
 
-std::string_view TLeitor::Guardar(int nivel, TTrecho grupo) {
-  if (!grupo.documento) return {};
-  FNivel[static_cast<std::size_t>(nivel)] = grupo;
+std::string_view TLeitor::Guardar(int nivel, const std::shared_ptr<const TDocumentoLeitor>& documento,
+                                  std::size_t inicio, std::size_t fim) {
+  // The owners of a document are counted only when a level changes document.
+  TTrecho& destino = FNivel[static_cast<std::size_t>(nivel)];
+  if (destino.documento != documento) destino.documento = documento;
+  destino.inicio = inicio;
+  destino.fim = fim;
   ++FGeracao[static_cast<std::size_t>(nivel)];
-  FGrupo = std::move(grupo);
+  if (FGrupo.documento != documento) FGrupo.documento = documento;
+  FGrupo.inicio = inicio;
+  FGrupo.fim = fim;
   return Grupo();
 }
 
@@ -728,17 +911,22 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
     throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
   const std::string_view T = TrimView(TagInicio);
   const std::size_t tamT = Utf8Length(T);
-  const std::string fim = "/" + std::string(T);
+  const TNomeFim fim(T);
 
-  const TTrecho acima = Nivel(nivel - 1);
-  const TDocumentoLeitor& documento = *acima.documento;
+  const TVista acima = Nivel(nivel - 1);
+  const TDocumentoLeitor& documento = **acima.documento;
   const std::string_view texto = documento.Texto();
   const std::size_t base = acima.inicio;
   const std::size_t tamanho = acima.fim - acima.inicio;
   const unsigned long long geracao = FGeracao[static_cast<std::size_t>(nivel - 1)];
 
-  const TDocumentoLeitor::TNome inicio(documento, T, false);
-  const TDocumentoLeitor::TNome final(documento, fim, false);
+  const TNomeGuardado* guardado = Guardado(T, documento.Serie());
+  const TDocumentoLeitor::TNome inicio = guardado ? TDocumentoLeitor::TNome(documento, T, false, guardado->chaves[1])
+                                                  : TDocumentoLeitor::TNome(documento, T, false);
+  const TDocumentoLeitor::TNome final = guardado ? TDocumentoLeitor::TNome(documento, fim, false, guardado->chaves[0])
+                                                 : TDocumentoLeitor::TNome(documento, fim, false);
+  if (!guardado && final.PeloIndice() && inicio.PeloIndice())
+    Lembrar(T, documento.Serie(), final.Chave(), inicio.Chave());
 
   // Offsets of the walk are in the level text (from base). The first end tag
   // at or after `de`, kept while `de` has not passed it.
@@ -773,19 +961,25 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
     for (int i = 1; i < p.FItem - 1 && p.FDesde < tamanho; ++i) pular();
   }
   if (p.FItem > 1 && p.FDesde < tamanho) pular();  // the group returned last time
-  FGrupo = {};
+  // Grupo empty; its document is kept, which spares counting its owners
+  // down and up again at every cut.
+  FGrupo.inicio = FGrupo.fim = 0;
   if (inicio.Ausente()) return {};
 
   auto j = proxima(p.FFim, '>', p.FDesde);
   if (j == npos) j = proxima(p.FFimPrefixado, ':', p.FDesde);
   const std::size_t de = base + p.FDesde;
   const std::size_t corte =
-      j == npos ? Avanca(texto, de, acima.fim, tamT + 3) : Avanca(texto, base + j, acima.fim, tamT + 4);
+      j == npos ? Avanca(texto, de, acima.fim, tamT + 3) : PassaFim(texto, base + j, acima.fim, tamT, T.size(), 1);
   const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT);
-  return Guardar(nivel, {i == npos ? nullptr : acima.documento, i, f});
+  if (i == npos) return {};
+  return Guardar(nivel, *acima.documento, i, f);
 }
 
-void TLeitor::EsquecerNomes() { std::vector<TNomeGuardado>().swap(FNomes); }
+void TLeitor::EsquecerNomes() {
+  std::vector<TNomeGuardado>().swap(FNomes);
+  std::vector<const char*>().swap(FOrigens);
+}
 
 TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
   TValorCampo valor = LerCampo(Tipo, TAG, TAGparada);
@@ -793,67 +987,88 @@ TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::strin
   return valor;
 }
 
-TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
-  using enum TnfeTipoCampo;
+const TLeitor::TNomeGuardado* TLeitor::Guardado(std::string_view tag, std::uint64_t documento) const {
+  if (FNomes.empty() || tag.size() > sizeof(TNomeGuardado::nome)) return nullptr;
+  const std::size_t primeira = Conjunto(tag.data()) * VIAS;
+  for (std::size_t i = primeira; i < primeira + VIAS; ++i)
+    if (const TNomeGuardado* g = &FNomes[i]; FOrigens[i] == tag.data() && g->tamanho == tag.size() && g->documento == documento) {
+      // The bytes may have changed since (a buffer the caller reuses).
+      return MesmosBytes(g->nome, tag.data(), tag.size()) ? g : nullptr;
+    }
+  return nullptr;
+}
+
+void TLeitor::Lembrar(std::string_view tag, std::uint64_t documento, const void* chaveFim,
+                      const void* chaveInicio) {
+  if (tag.size() > sizeof(TNomeGuardado::nome)) return;
+  if (FNomes.empty()) {
+    FNomes.resize(VIAS * CONJUNTOS);
+    FOrigens.assign(VIAS * CONJUNTOS, nullptr);
+  }
+  const std::size_t conjunto = Conjunto(tag.data());
+  // The slot of the same name (kept for another document or with other
+  // bytes), else the set's next one.
+  std::size_t via = 0;
+  while (via < VIAS && FOrigens[conjunto * VIAS + via] != tag.data()) ++via;
+  if (via == VIAS) via = FVez[conjunto]++ % VIAS;
+  TNomeGuardado* g = &FNomes[conjunto * VIAS + via];
+  FOrigens[conjunto * VIAS + via] = tag.data();
+  g->tamanho = static_cast<std::uint32_t>(tag.size());
+  g->documento = documento;
+  std::memcpy(g->nome, tag.data(), tag.size());
+  g->chaves[0] = chaveFim;
+  g->chaves[1] = chaveInicio;
+}
+
+std::string_view TLeitor::Conteudo(std::string_view TAG, std::string_view TAGparada, std::string& decodificado) {
+  // Without a group nothing is found.
+  if (!FGrupo.documento) return {};
+  const TDocumentoLeitor& documento = *FGrupo.documento;
 
   // The tags are searched in Grupo upper-cased: "<N>" with N the name
   // upper-cased, through the document's index.
   const std::string_view G = Grupo();
   const std::string_view tag = TrimView(TAG);
-  std::string barraN(tag.size() + 1, '/');
-  std::transform(tag.begin(), tag.end(), barraN.begin() + 1, Maiuscula);
-  const std::string_view N = std::string_view(barraN).substr(1);
   // 1-based byte position in G of a name looked up, 0 for "not found".
   auto posicao = [this](const TDocumentoLeitor::TNome& nome) -> std::size_t {
     const auto p = nome.Primeira('>', FGrupo.inicio, FGrupo.fim);
     return p == npos ? 0 : p - FGrupo.inicio + 1;
   };
   auto pos = [&](std::string_view nome) -> std::size_t {
-    if (!FGrupo.documento) return 0;
-    return posicao(TDocumentoLeitor::TNome(*FGrupo.documento, nome, true));
+    return posicao(TDocumentoLeitor::TNome(documento, nome, true));
   };
-  // The keys of "/N" and "N" come from the last lookup of the same name in
-  // the same document when there was one.
-  TNomeGuardado* guardado = nullptr;
-  if (FGrupo.documento && tag.size() <= sizeof(TNomeGuardado::nome)) {
-    if (FNomes.empty()) FNomes.resize(512);
-    const auto endereco = reinterpret_cast<std::uintptr_t>(tag.data());
-    guardado = &FNomes[((endereco * 0x9E3779B97F4A7C15ULL) >> 55) % FNomes.size()];
-    if (guardado->origem != tag.data() || guardado->tamanho != tag.size() ||
-        guardado->documento != FGrupo.documento->Serie() ||
-        std::memcmp(guardado->nome, tag.data(), tag.size()) != 0) {
-      const TDocumentoLeitor::TNome nomeFim(*FGrupo.documento, barraN, true);
-      const TDocumentoLeitor::TNome nomeInicio(*FGrupo.documento, N, true);
-      if (nomeFim.PeloIndice() && nomeInicio.PeloIndice()) {
-        guardado->origem = tag.data();
-        guardado->tamanho = static_cast<std::uint32_t>(tag.size());
-        guardado->documento = FGrupo.documento->Serie();
-        std::memcpy(guardado->nome, tag.data(), tag.size());
-        guardado->chaves[0] = nomeFim.Chave();
-        guardado->chaves[1] = nomeInicio.Chave();
-      } else {
-        guardado = nullptr;  // no index yet, or a name searched in the text
-      }
-    }
-  }
   // Without the end tag the content is empty whatever else is found: most
-  // fields asked for are absent, and cost this one search.
+  // fields asked for are absent, and cost this one search. The keys of "/N"
+  // and "N" come from the last lookup of the same name in the same document
+  // when there was one.
   std::size_t fim, inicio;
-  if (guardado) {
-    fim = posicao(TDocumentoLeitor::TNome(*FGrupo.documento, barraN, true, guardado->chaves[0]));
-    inicio = fim == 0 ? 0 : posicao(TDocumentoLeitor::TNome(*FGrupo.documento, N, true, guardado->chaves[1]));
+  if (const TNomeGuardado* guardado = Guardado(tag, documento.Serie())) {
+    auto posicaoPorChave = [this, &documento](const void* chave, std::size_t tamanho) -> std::size_t {
+      const auto p = documento.PrimeiraPorChave(chave, tamanho, FGrupo.inicio, FGrupo.fim);
+      return p == npos ? 0 : p - FGrupo.inicio + 1;
+    };
+    fim = posicaoPorChave(guardado->chaves[0], tag.size() + 1);
+    inicio = fim == 0 ? 0 : posicaoPorChave(guardado->chaves[1], tag.size());
   } else {
-    fim = pos(barraN);
-    inicio = fim == 0 ? 0 : pos(N);
+    std::string barraN(tag.size() + 1, '/');
+    std::transform(tag.begin(), tag.end(), barraN.begin() + 1, Maiuscula);
+    const std::string_view N = std::string_view(barraN).substr(1);
+    const TDocumentoLeitor::TNome nomeFim(documento, barraN, true);
+    const TDocumentoLeitor::TNome nomeInicio(documento, N, true);
+    if (nomeFim.PeloIndice() && nomeInicio.PeloIndice())
+      Lembrar(tag, documento.Serie(), nomeFim.Chave(), nomeInicio.Chave());
+    fim = posicao(nomeFim);
+    inicio = fim == 0 ? 0 : posicao(nomeInicio);
   }
+  if (fim == 0) return {};
   const std::string_view tagParada = TrimView(TAGparada);
-  const std::size_t inicioParada = fim == 0 || tagParada.empty() ? 0 : pos(UpperCaseAscii(tagParada));
+  const std::size_t inicioParada = tagParada.empty() ? 0 : pos(UpperCaseAscii(tagParada));
 
   std::string_view conteudo;
   // The field stands behind the stop tag: it belongs to a later sibling.
   const bool atrasDaParada = inicioParada > 0 && inicioParada < inicio;
-  if (!atrasDaParada && fim > 0) {
-    std::size_t comeco = inicio + N.size() + 2;
+  if (!atrasDaParada) {
+    std::size_t comeco = inicio + tag.size() + 2;
     if (inicio == 0) {
       // No plain start tag: the content starts after the last ">" before the
       // end tag, which reads a start tag carrying attributes.
@@ -865,11 +1080,17 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
       conteudo = TrimView(G.substr(comeco - 1, fim - comeco));
   }
 
-  std::string decodificado;
   if (DecodificarEntidades && conteudo.find('&') != npos) {
     decodificado = velmora::DecodificarEntidades(conteudo);
     conteudo = decodificado;
   }
+  return conteudo;
+}
+
+TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
+  using enum TnfeTipoCampo;
+  std::string decodificado;
+  const std::string_view conteudo = Conteudo(TAG, TAGparada, decodificado);
 
   switch (Tipo) {
     case tcStr: return TValorCampo::Texto(ReverterFiltroTextoXML(conteudo));
@@ -877,10 +1098,10 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
     case tcBoolStr:
     case tcStrOrig:
     case tcNumStr:
-      throw Exception("Tag <" + std::string(N) + "> com conteúdo inválido. " + std::string(conteudo));
+      throw Exception("Tag <" + UpperCaseAscii(TrimView(TAG)) + "> com conteúdo inválido. " +
+                      std::string(conteudo));
     default: break;
   }
-
   if (conteudo.empty()) return TValorCampo::Inteiro(0);
 
   if (Tipo == tcInt) {
@@ -919,6 +1140,73 @@ TValorCampo TLeitor::LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::str
     throw EConvertError(std::string(hora ? "hora" : "data") + " inválida em " +
                         std::string(TrimView(TAG)) + ": " + std::string(conteudo));
   }
+}
+
+std::string TLeitor::rCampoTexto(TnfeTipoCampo Tipo, std::string_view TAG) {
+  if (ObservadorDeLeitura.funcao || (Tipo != TnfeTipoCampo::tcStr && Tipo != TnfeTipoCampo::tcEsp))
+    return rCampo(Tipo, TAG).AsString();
+  std::string decodificado;
+  const std::string_view conteudo = Conteudo(TAG, {}, decodificado);
+  if (Tipo == TnfeTipoCampo::tcStr) return ReverterFiltroTextoXML(conteudo);
+  return std::string(conteudo);
+}
+
+namespace {
+
+// The count of ten-thousandths of a number written as StringToFloat reads
+// it (sign, digits, one "." or ",", digits), for a number with digits on
+// both sides of its mark (or no mark), no nonzero digit after the fourth
+// decimal and fewer than 2^51 ten-thousandths; false for anything else,
+// which goes the long way. Such a number is x = M / 10,000 with M whole, so
+// the double d nearest it is within M * 2^-53 of x * 10,000 once scaled, and
+// d * 10,000 rounded to 64 bits of mantissa lies within 2^-2 + 2^-13 of M:
+// Currency::FromDouble(d) is exactly M.
+bool ContagemDireta(std::string_view c, std::int64_t& contagem) {
+  constexpr std::uint64_t LIMITE = std::uint64_t{1} << 51;
+  std::size_t i = 0;
+  const bool negativo = !c.empty() && c[0] == '-';
+  if (!c.empty() && (c[0] == '-' || c[0] == '+')) ++i;
+  std::uint64_t m = 0;
+  const std::size_t inicioInteiro = i;
+  for (; i < c.size() && c[i] >= '0' && c[i] <= '9'; ++i) {
+    m = m * 10 + static_cast<unsigned>(c[i] - '0');
+    if (m >= LIMITE) return false;
+  }
+  if (i == inicioInteiro) return false;
+  int decimais = 0;
+  if (i < c.size() && (c[i] == '.' || c[i] == ',')) {
+    const std::size_t inicioFracao = ++i;
+    for (; i < c.size() && c[i] >= '0' && c[i] <= '9'; ++i) {
+      if (decimais < 4) {
+        m = m * 10 + static_cast<unsigned>(c[i] - '0');
+        ++decimais;
+      } else if (c[i] != '0') {
+        return false;
+      }
+    }
+    if (i == inicioFracao) return false;
+  }
+  if (i != c.size()) return false;
+  for (; decimais < 4; ++decimais) m *= 10;
+  if (m >= LIMITE) return false;
+  contagem = negativo ? -static_cast<std::int64_t>(m) : static_cast<std::int64_t>(m);
+  return true;
+}
+
+}  // namespace
+
+bool TLeitor::rCampoMoeda(TnfeTipoCampo Tipo, std::string_view TAG, Currency& valor) {
+  if (!ObservadorDeLeitura.funcao) {
+    std::string decodificado;
+    const std::string_view conteudo = Conteudo(TAG, {}, decodificado);
+    std::int64_t contagem = 0;
+    if (conteudo.empty() || ContagemDireta(conteudo, contagem)) {
+      valor = Currency::FromRaw(contagem);
+      return true;
+    }
+    return Currency::TryFromDouble(StringToFloatDef(conteudo, 0), valor);
+  }
+  return Currency::TryFromDouble(rCampo(Tipo, TAG).AsFloat(), valor);
 }
 
 std::string TLeitor::rCampoCNPJCPF(std::string_view TAGparada) {

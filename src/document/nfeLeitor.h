@@ -220,9 +220,19 @@ class TLeitor {
   // a missing tag or a malformed number never raises (empty text or 0).
   TValorCampo rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada = {});
 
-  // rCampo keeps the names it looked up in a table of about 28 KB, made at
-  // the first field read; this frees it (a reader kept after its reading
-  // need not hold it).
+  // rCampo(Tipo, TAG).AsString(), without the value in between for tcStr
+  // and tcEsp.
+  std::string rCampoTexto(TnfeTipoCampo Tipo, std::string_view TAG);
+  // rCampo(Tipo, TAG).AsFloat() as Currency::TryFromDouble rounds it, for a
+  // tcDe* code; false (valor untouched) when it does not fit. An amount
+  // written with at most four decimals (further ones zeros) is read from
+  // its digits, which gives the same count: the double nearest such a
+  // number, times 10,000, lies less than half a ten-thousandth from it.
+  bool rCampoMoeda(TnfeTipoCampo Tipo, std::string_view TAG, Currency& valor);
+
+  // Field reads and cuts keep the names they looked up in a table of about
+  // 64 KB, made at the first one; this frees it (a reader kept after its
+  // reading need not hold it).
   void EsquecerNomes();
 
   // The CNPJ of Grupo, or its CPF when the CNPJ is empty.
@@ -250,25 +260,53 @@ class TLeitor {
   };
 
   TValorCampo LerCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada);
+  // The content of TAG in Grupo as rCampo reads it, trimmed, its entities
+  // decoded (into `decodificado`) when DecodificarEntidades; empty when absent.
+  std::string_view Conteudo(std::string_view TAG, std::string_view TAGparada, std::string& decodificado);
   std::string LerAtributo(std::string_view Atributo, std::string_view Tag) const;
 
-  // Text of level n; level 0 is Arquivo itself.
-  TTrecho Nivel(int n) const;
-
-  // A group found (one with a document) becomes level nivel and Grupo.
-  std::string_view Guardar(int nivel, TTrecho grupo);
-
-  // A field name as rCampo last looked it up: where the caller's text lies
-  // (a name mostly comes from the same literal each time), a copy to check
-  // it by, and the index keys of its end and start tags in one document.
-  struct TNomeGuardado {
-    const char* origem = nullptr;
-    std::uint32_t tamanho = 0;
-    std::uint64_t documento = 0;  // the document's serial; 0 when unused
-    char nome[24] = {};
-    const void* chaves[2] = {};  // of "/NAME" and "NAME"; null when absent
+  // Text of level n; level 0 is Arquivo itself. The document stays owned
+  // by the level (or Arquivo): no count of its owners is taken.
+  struct TVista {
+    const std::shared_ptr<const TDocumentoLeitor>* documento;  // never null
+    std::size_t inicio = 0;
+    std::size_t fim = 0;
   };
-  std::vector<TNomeGuardado> FNomes;  // a table of 512, made at the first field read
+  TVista Nivel(int n) const;
+
+  // Bytes [inicio, fim) of the document become level nivel and Grupo.
+  std::string_view Guardar(int nivel, const std::shared_ptr<const TDocumentoLeitor>& documento,
+                           std::size_t inicio, std::size_t fim);
+
+  // The keys of "/TAG" and "TAG" in a document as an earlier lookup of the
+  // name read from the caller's text at `tag` kept them; null when none did.
+  struct TNomeGuardado;
+  const TNomeGuardado* Guardado(std::string_view tag, std::uint64_t documento) const;
+  // Keeps the keys of "/TAG" and "TAG" that the index of a document gave.
+  void Lembrar(std::string_view tag, std::uint64_t documento, const void* chaveFim, const void* chaveInicio);
+
+  // A name as a field read or a cut last looked it up, kept by where the
+  // caller's text lies (a name mostly comes from the same literal each time,
+  // FOrigens): a copy to check it by and the index keys of its end and start
+  // tags in one document.
+  struct TNomeGuardado {
+    std::uint64_t documento = 0;  // the document's serial; 0 when unused
+    const void* chaves[2] = {};   // of "/NAME" and "NAME"; null when absent
+    char nome[24] = {};
+    std::uint32_t tamanho = 0;
+  };
+  // Sets of VIAS slots chosen by where the name lies, made at the first
+  // field read; a name not kept replaces the set's slots in turn.
+  static constexpr std::size_t VIAS = 4, CONJUNTOS = 256;
+  std::vector<TNomeGuardado> FNomes;
+  // Where the name of each slot lies, side by side: a lookup reads one line
+  // of them and only then the slot it found.
+  std::vector<const char*> FOrigens;
+  std::array<unsigned char, CONJUNTOS> FVez{};  // the slot of each set replaced next
+  static std::size_t Conjunto(const char* origem) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(origem) * 0x9E3779B97F4A7C15ULL) >> 56) %
+           CONJUNTOS;
+  }
 
   TTrecho FGrupo;
   // Bumped whenever a level's text is replaced.

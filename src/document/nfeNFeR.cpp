@@ -18,16 +18,14 @@ int InteiroObrigatorio(const TValorCampo& valor, std::string_view campo) {
   }
 }
 
-std::string TNFeR::LerTexto(TnfeTipoCampo tipo, std::string_view tag) {
-  return Leitor.rCampo(tipo, tag).AsString();
-}
+std::string TNFeR::LerTexto(TnfeTipoCampo tipo, std::string_view tag) { return Leitor.rCampoTexto(tipo, tag); }
 
 int TNFeR::LerInteiro(std::string_view tag) { return Leitor.rCampo(tcInt, tag).AsInteger(); }
 
 Currency TNFeR::LerMoeda(TnfeTipoCampo tipo, std::string_view tag) {
   Currency valor;
   // A value out of the model's range would wrap around (and print negative).
-  if (!Currency::TryFromDouble(Leitor.rCampo(tipo, tag).AsFloat(), valor))
+  if (!Leitor.rCampoMoeda(tipo, tag, valor))
     throw EConvertError("valor fora do limite em " + std::string(tag) + ": " +
                         Leitor.rCampo(tcEsp, tag).AsString());
   return valor;

@@ -155,20 +155,38 @@ NotaFiscal::NotaFiscal(TNotasFiscais& AOwner) : FOwner(AOwner) {
   NFe.Dest.EnderDest.cPais = 1058;
 }
 
-bool NotaFiscal::LerXML(std::string_view AXML) { return LerXML(AXML, NativeToAnsiString(AXML)); }
+bool NotaFiscal::LerXML(std::string_view AXML) {
+  if (CabeEmCp1252(AXML)) return LerXMLCp1252(AXML);
+  return LerXML(AXML, NativeToAnsiString(AXML));
+}
 
 bool NotaFiscal::LerXML(std::string_view AXML, std::string_view AAnsi) {
   SetXMLOriginal(AXML);
   // The text goes through Windows-1252 and is decoded again (as UTF-8 when it
-  // declares so, falling back to 1252). Its entity references stay: the tag
-  // reader decodes them in each field once the field is cut out, so that an
-  // escaped "&lt;/natOp&gt;" stays text and never closes or opens a tag.
-  std::string texto = DecodeToString(AAnsi, XmlEhUTF8(AXML));
-  texto = FastStringReplace(texto, kNamespaceNFe, "", true, false);
-  FNFeR.Leitor.DecodificarEntidades = true;
-  FNFeR.Leitor.Arquivo = std::move(texto);
-  FNFeR.LerXml();
+  // declares so, falling back to 1252).
+  Ler(DecodeToString(AAnsi, XmlEhUTF8(AXML)));
   return true;
+}
+
+bool NotaFiscal::LerXMLCp1252(std::string_view AXML) {
+  SetXMLOriginal(AXML);
+  // Its Windows-1252 form decodes back to the text itself, unless that form
+  // is UTF-8 of its own and the text declares UTF-8 (as LerXML decodes it).
+  if (XmlEhUTF8(AXML) && Cp1252EhOutroUtf8(AXML)) {
+    Ler(NativeToAnsiString(AXML));
+  } else {
+    Ler(AXML);
+  }
+  return true;
+}
+
+void NotaFiscal::Ler(std::string_view texto) {
+  // The entity references stay: the tag reader decodes them in each field
+  // once the field is cut out, so that an escaped "&lt;/natOp&gt;" stays text
+  // and never closes or opens a tag.
+  FNFeR.Leitor.DecodificarEntidades = true;
+  FNFeR.Leitor.Arquivo = FastStringReplace(texto, kNamespaceNFe, "", true, false);
+  FNFeR.LerXml();
 }
 
 void NotaFiscal::SetXMLOriginal(std::string_view AValue) {
@@ -288,9 +306,20 @@ bool TNotasFiscais::Carregar(std::string_view AXMLString, std::vector<TFalhaNota
   // The documents are found in the Windows-1252 form of the text; characters
   // it cannot hold become their closest equivalent, else "?". Each piece is
   // read from that form (back to UTF-8 and into 1252 again gives the same
-  // bytes, so it is not converted twice).
-  const RawByteString ansi = NativeToAnsiString(texto);
-  const std::string_view resto(ansi);
+  // bytes, so it is not converted twice). When 1252 holds the whole text,
+  // its form has a byte for each character and the tags searched are ASCII:
+  // the pieces are then found at the same places in the text itself.
+  const bool cabe = CabeEmCp1252(texto);
+  RawByteString ansi;
+  if (!cabe) ansi = NativeToAnsiString(texto);
+  const std::string_view resto = cabe ? texto : std::string_view(ansi);
+  auto ler = [cabe](NotaFiscal& nota, std::string_view peca) {
+    if (cabe) {
+      nota.LerXMLCp1252(peca);
+    } else {
+      nota.LerXML(AnsiToNativeString(peca), peca);
+    }
+  };
 
   BuscaTag fimNFe(resto, "</NFe>");
   BuscaTag fimNfeProc(resto, "</nfeProc>");
@@ -315,7 +344,7 @@ bool TNotasFiscais::Carregar(std::string_view AXMLString, std::vector<TFalhaNota
     inicio = PularBrancos(resto, fim);
     if (!AFalhas) {
       NotaFiscal& nota = Add();
-      nota.LerXML(AnsiToNativeString(peca), peca);
+      ler(nota, peca);
       AplicarEventos(nota);
       continue;
     }
@@ -332,7 +361,7 @@ bool TNotasFiscais::Carregar(std::string_view AXMLString, std::vector<TFalhaNota
     Add();
     try {
       NotaFiscal& nota = *FItems.back();
-      nota.LerXML(AnsiToNativeString(peca), peca);
+      ler(nota, peca);
       AplicarEventos(nota);
     } catch (const std::exception& e) {
       FItems.pop_back();

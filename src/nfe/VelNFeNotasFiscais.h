@@ -81,6 +81,10 @@ class NotaFiscal {
   // LerXML of a text whose Windows-1252 form is known already.
   friend class TNotasFiscais;
   bool LerXML(std::string_view AXML, std::string_view AAnsi);
+  // LerXML of a text that CabeEmCp1252, without its Windows-1252 form.
+  bool LerXMLCp1252(std::string_view AXML);
+  // Reads the text (its entities still in it) without the NF-e namespace.
+  void Ler(std::string_view texto);
 
   std::string FXMLOriginal;
   bool FAssinado = false;  // XMLOriginal holds a signature

@@ -4,8 +4,13 @@
 #include <locale.h>
 #include <time.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -513,15 +518,53 @@ std::size_t FindText(std::string_view S, std::string_view Agulha, std::size_t De
   if (De > S.size()) return std::string_view::npos;
   if (Agulha.empty()) return De;
   const std::size_t resto = S.size() - De;
-  if (Agulha.size() > resto) return std::string_view::npos;
-  const void* p = memmem(S.data() + De, resto, Agulha.data(), Agulha.size());
-  return p ? static_cast<std::size_t>(static_cast<const char*>(p) - S.data()) : std::string_view::npos;
+  const std::size_t m = Agulha.size();
+  if (m > resto) return std::string_view::npos;
+  const char* const s = S.data();
+#if defined(__SSE2__)
+  // Sixteen places at a time: those holding the needle's first byte with
+  // another of its bytes in place are compared whole. That byte is its last
+  // letter or digit (markup, as "<" and ">", is everywhere in a note). The
+  // last places go to memmem.
+  if (m >= 2) {
+    std::size_t outro = m - 1;
+    auto letraOuDigito = [](char c) {
+      return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    };
+    while (outro > 1 && !letraOuDigito(Agulha[outro])) --outro;
+    const __m128i primeiro = _mm_set1_epi8(Agulha[0]);
+    const __m128i ultimo = _mm_set1_epi8(Agulha[outro]);
+    for (; De + 15 + m <= S.size(); De += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + De));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + De + outro));
+      for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
+               _mm_and_si128(_mm_cmpeq_epi8(a, primeiro), _mm_cmpeq_epi8(b, ultimo))));
+           bits != 0; bits &= bits - 1) {
+        const std::size_t p = De + static_cast<std::size_t>(std::countr_zero(bits));
+        std::size_t k = 1;
+        while (k < m && s[p + k] == Agulha[k]) ++k;
+        if (k == m) return p;
+      }
+    }
+    if (m > S.size() - De) return std::string_view::npos;
+  }
+#endif
+  const void* p = memmem(s + De, S.size() - De, Agulha.data(), m);
+  return p ? static_cast<std::size_t>(static_cast<const char*>(p) - s) : std::string_view::npos;
 }
 
 std::size_t Utf8Length(std::string_view S) {
-  std::size_t n = 0;
-  for (const char c : S)
-    if (!IsContinuationByte(static_cast<unsigned char>(c))) ++n;
+  std::size_t n = 0, i = 0;
+  // Eight bytes at a time: a continuation byte has its top bit set and the
+  // next one clear.
+  for (; i + 8 <= S.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, S.data() + i, 8);
+    const std::uint64_t continuacao = (x & ~(x << 1) & 0x8080808080808080ULL) >> 7;  // 1 per such byte
+    n += 8 - static_cast<std::size_t>((continuacao * 0x0101010101010101ULL) >> 56);
+  }
+  for (; i < S.size(); ++i)
+    if (!IsContinuationByte(static_cast<unsigned char>(S[i]))) ++n;
   return n;
 }
 
@@ -844,15 +887,30 @@ bool XmlEhUTF8(std::string_view AXML) {
 bool XmlEstaAssinado(std::string_view AXML) {
   // "<signature" in the text with its ASCII letters in lower case.
   constexpr std::string_view tag = "signature";
-  for (std::size_t p = AXML.find('<'); p != std::string_view::npos; p = AXML.find('<', p + 1)) {
+  auto assinatura = [&](std::size_t p) {  // AXML[p] is "<"
     if (AXML.size() - p - 1 < tag.size()) return false;
-    std::size_t i = 0;
-    for (; i < tag.size(); ++i) {
+    for (std::size_t i = 0; i < tag.size(); ++i) {
       const char c = AXML[p + 1 + i];
-      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != tag[i]) break;
+      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != tag[i]) return false;
     }
-    if (i == tag.size()) return true;
+    return true;
+  };
+  std::size_t de = 0;
+#if defined(__SSE2__)
+  // Sixteen places at a time: only a "<" followed by "s" or "S" is looked at.
+  const char* const s = AXML.data();
+  for (; de + 17 <= AXML.size(); de += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + de));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + de + 1));
+    for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
+             _mm_and_si128(_mm_cmpeq_epi8(a, _mm_set1_epi8('<')),
+                           _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(0x20)), _mm_set1_epi8('s')))));
+         bits != 0; bits &= bits - 1)
+      if (assinatura(de + static_cast<std::size_t>(std::countr_zero(bits)))) return true;
   }
+#endif
+  for (std::size_t p = AXML.find('<', de); p != std::string_view::npos; p = AXML.find('<', p + 1))
+    if (assinatura(p)) return true;
   return false;
 }
 
@@ -928,6 +986,53 @@ RawByteString NativeToAnsiString(std::string_view AText) {
     i += len;
   }
   return out;
+}
+
+bool CabeEmCp1252(std::string_view AText) {
+  char32_t cp;
+  for (std::size_t i = FimAscii(AText, 0); i < AText.size(); i = FimAscii(AText, i)) {
+    const std::size_t len = DecodeUtf8(AText, i, cp);
+    if (len == 0 || Cp1252Byte(cp) < 0) return false;
+    i += len;
+  }
+  return true;
+}
+
+bool Cp1252EhOutroUtf8(std::string_view AText) {
+  // The 1252 bytes, one per character, go through the same checks as
+  // DecodeUtf8 makes: a lead byte, its continuation bytes, then the code
+  // point's range. ASCII stays ASCII.
+  std::size_t faltam = 0;  // continuation bytes still expected
+  char32_t cp = 0, minimo = 0;
+  bool alemDoAscii = false;
+  char32_t c;
+  for (std::size_t i = 0; i < AText.size();) {
+    if (faltam == 0) {
+      const std::size_t ascii = FimAscii(AText, i);
+      if (ascii == AText.size()) break;
+      i = ascii;
+    }
+    const std::size_t len = DecodeUtf8(AText, i, c);
+    if (len == 0) return false;  // not a text that CabeEmCp1252
+    i += len;
+    const int b = c < 0x80 ? static_cast<int>(c) : Cp1252Byte(c);
+    if (b < 0) return false;
+    alemDoAscii = alemDoAscii || b >= 0x80;
+    if (faltam > 0) {
+      if (!IsContinuationByte(static_cast<unsigned char>(b))) return false;
+      cp = (cp << 6) | static_cast<char32_t>(b & 0x3F);
+      if (--faltam == 0 && (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) return false;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      faltam = 1, cp = static_cast<char32_t>(b & 0x1F), minimo = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      faltam = 2, cp = static_cast<char32_t>(b & 0x0F), minimo = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      faltam = 3, cp = static_cast<char32_t>(b & 0x07), minimo = 0x10000;
+    } else if (b >= 0x80) {
+      return false;
+    }
+  }
+  return faltam == 0 && alemDoAscii;
 }
 
 std::string DecodeToString(std::string_view ABinaryString, bool StrIsUTF8) {

@@ -156,6 +156,13 @@ std::string AnsiToNativeString(std::string_view AAnsi);
 // equivalent (iconv //TRANSLIT: "Ł" -> "L"), else "?".
 // Invalid UTF-8 input bytes also become "?".
 RawByteString NativeToAnsiString(std::string_view AText);
+// AnsiToNativeString(NativeToAnsiString(AText)) is AText: the text is valid
+// UTF-8 and Windows-1252 holds each of its characters.
+bool CabeEmCp1252(std::string_view AText);
+// For a text that CabeEmCp1252: whether its Windows-1252 form is valid
+// UTF-8 and differs from the text (it holds a character beyond ASCII), as
+// IsValidUtf8(NativeToAnsiString(AText)) tells, without making that form.
+bool Cp1252EhOutroUtf8(std::string_view AText);
 // UTF8ToNativeString when StrIsUTF8, else AnsiToNativeString.
 std::string DecodeToString(std::string_view ABinaryString, bool StrIsUTF8);
 // For a file's bytes carried in a text: when it declares UTF-8, back to bytes,

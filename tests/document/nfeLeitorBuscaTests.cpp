@@ -9,7 +9,9 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -247,6 +249,20 @@ TEST(TLeitorBusca, FieldNamesAreKeptByTheirBytesAndText) {
   EXPECT_EQ(leitor.rCampo(tcInt, nome).AsInteger(), 4);
   leitor.EsquecerNomes();
   EXPECT_EQ(leitor.rCampo(tcInt, nome).AsInteger(), 4);
+
+  // Any byte of a longer name changed in place.
+  for (const std::size_t n : {3, 4, 7, 8, 9, 16, 17, 24}) {
+    for (std::size_t k = 0; k < n; ++k) {
+      std::string longo(n, 'q');
+      std::string outro = longo;
+      outro[k] = 'r';
+      leitor.Arquivo = "<a><" + longo + ">1</" + longo + "><" + outro + ">2</" + outro + "></a>";
+      leitor.SetGrupo(leitor.Arquivo);
+      ASSERT_EQ(leitor.rCampo(tcInt, longo).AsInteger(), 1) << n << ' ' << k;
+      longo[k] = 'r';
+      ASSERT_EQ(leitor.rCampo(tcInt, longo).AsInteger(), 2) << n << ' ' << k;
+    }
+  }
 }
 
 // Groups cut out of a text stay as they were when Arquivo gets another text,
@@ -263,6 +279,74 @@ TEST(TLeitorBusca, GroupsOutliveTheTextTheyWereCutFrom) {
   EXPECT_EQ(leitor.rExtraiSeguinte(1, "a", percurso), "");  // item 2 of the new text
   leitor.SetGrupo(leitor.Arquivo);
   EXPECT_EQ(leitor.rCampo(tcInt, "x").AsInteger(), 3);
+}
+
+// The typed reads (rCampoTexto, rCampoMoeda) give what converting the value
+// of rCampo gives, for the numbers a note may hold and for every field name
+// of every shared sample, in the whole text and in each item.
+void EsperaOsMesmosValores(TLeitor& leitor, std::string_view tag) {
+  for (const TnfeTipoCampo tipo : {tcStr, tcEsp, tcInt, tcDe2}) {
+    const std::string esperado = leitor.rCampo(tipo, tag).AsString();
+    ASSERT_EQ(leitor.rCampoTexto(tipo, tag), esperado) << tag << ' ' << static_cast<int>(tipo);
+  }
+  Currency esperado = Currency::FromRaw(-7), lido = Currency::FromRaw(-7);
+  const bool cabe = Currency::TryFromDouble(leitor.rCampo(tcDe4, tag).AsFloat(), esperado);
+  ASSERT_EQ(leitor.rCampoMoeda(tcDe4, tag, lido), cabe) << tag;
+  ASSERT_EQ(lido.Raw(), esperado.Raw()) << tag << ' ' << leitor.rCampo(tcEsp, tag).AsString();
+}
+
+TEST(TLeitorBusca, TypedReadsGiveWhatTheValueGives) {
+  std::vector<std::string> numeros = {
+      "0", "-0", "+0", "12.50", "12,50", "1.005", "0.00005", "0.00015", "1.23450", "1.23456", "1.2345000000",
+      "1.", ".5", "-.5", "+1,5", "1e5", "1.2.3", "--1", "", " 7.25 ", "12 50", "0x10", "&amp;1", "1&#x30;",
+      "99999999999.9999", "225179981368.5247", "225179981368.5248", "922337203685477.5807",
+      "922337203685477.5808", "9223372036854775807", "99999999999999999999", "000000000000000000012.5",
+      "0.10000000000000000001", "-123456789.0123", "1,0000", "\xc2\xa0" "1"};
+  std::uint64_t x = 12345;
+  for (int i = 0; i < 4000; ++i) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    std::string n = (x & 3) == 0 ? "-" : "";
+    const int inteiros = 1 + static_cast<int>((x >> 2) % 16), decimais = static_cast<int>((x >> 8) % 9);
+    for (int d = 0; d < inteiros; ++d) n += static_cast<char>('0' + (x >> (12 + 3 * d)) % 10);
+    if (decimais > 0) n += (x >> 60) & 1 ? ',' : '.';
+    for (int d = 0; d < decimais; ++d) n += static_cast<char>('0' + (x >> (20 + 5 * d)) % ((x >> 62) ? 10 : 2));
+    numeros.push_back(n);
+  }
+  for (const bool decodificar : {false, true})
+    for (const std::string& n : numeros) {
+      TLeitor leitor;
+      leitor.DecodificarEntidades = decodificar;
+      leitor.Arquivo = "<a><v>" + n + "</v></a>";
+      leitor.SetGrupo(leitor.Arquivo);
+      EsperaOsMesmosValores(leitor, "v");
+      EsperaOsMesmosValores(leitor, "w");
+    }
+}
+
+TEST(TLeitorBusca, TypedReadsOfEverySampleFieldGiveWhatTheValueGives) {
+  namespace fs = std::filesystem;
+  const fs::path pasta(VELMORA_SAMPLES_DIR);
+  if (!fs::is_directory(pasta)) GTEST_SKIP() << "sample folder " << pasta << " not found";
+  for (const auto& entrada : fs::directory_iterator(pasta)) {
+    if (entrada.path().extension() != ".xml") continue;
+    std::ifstream in(entrada.path(), std::ios::binary);
+    const std::string texto{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    SCOPED_TRACE(entrada.path().filename().string());
+    std::set<std::string> nomes;
+    for (std::size_t p = texto.find('<'); p != npos; p = texto.find('<', p + 1)) {
+      std::size_t f = p + 1;
+      while (f < texto.size() && std::isalnum(static_cast<unsigned char>(texto[f]))) ++f;
+      if (f > p + 1) nomes.insert(texto.substr(p + 1, f - p - 1));
+    }
+    TLeitor leitor;
+    leitor.DecodificarEntidades = true;
+    leitor.Arquivo = texto;
+    leitor.SetGrupo(leitor.Arquivo);
+    for (const std::string& nome : nomes) EsperaOsMesmosValores(leitor, nome);
+    TPercursoGrupos percurso;
+    for (int item = 0; item < 40 && !leitor.rExtraiSeguinteVista(1, "det", percurso).empty(); ++item)
+      for (const std::string& nome : nomes) EsperaOsMesmosValores(leitor, nome);
+  }
 }
 
 }  // namespace

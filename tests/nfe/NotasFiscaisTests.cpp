@@ -250,6 +250,20 @@ TEST(TNotasFiscais, DecodesFileBytes) {
     EXPECT_EQ(nota.XMLOriginal().find("?<"), std::string::npos);
   }
 
+  // A later document that declares UTF-8 itself, with text whose
+  // Windows-1252 form is UTF-8 once more (a name encoded twice): that form is
+  // what is read, as UTF-8. The first document's declaration is removed
+  // with the text's, so its name stays as written.
+  {
+    const std::string duasVezes = "ComÃ©rcio de PeÃ§as Ã\xC2\x81vila Ltda";
+    TVelNFe nfe;
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(kDeclaracaoUTF8 + DocumentoNFe({.nNF = 1, .emitente = duasVezes}) +
+                                                  kDeclaracaoUTF8 + DocumentoNFe({.nNF = 2, .emitente = duasVezes})));
+    ASSERT_EQ(Numeros(nfe.NotasFiscais()), (std::vector<int>{1, 2}));
+    EXPECT_EQ(nfe.NotasFiscais()[0].NFe.Emit.xNome, duasVezes);
+    EXPECT_EQ(nfe.NotasFiscais()[1].NFe.Emit.xNome, nome);
+  }
+
   // Documents joined with their own declarations: only the first is removed,
   // and the later ones, decoded once already, must not be decoded again.
   std::istringstream juntos(kDeclaracaoUTF8 + DocumentoNFe({.nNF = 1, .emitente = nome}) +

@@ -1,6 +1,8 @@
 // Text primitives: padding, zero handling, replacement, trimming, UTF-8.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -95,6 +97,14 @@ TEST(TextHelpers, CopyCountsCodePoints) {
   for (const Case& c : cases)
     EXPECT_EQ(Copy("ação", c.index, c.count), c.out) << c.index << "," << c.count;
   EXPECT_EQ(Utf8Length("ação€😀"), 6u);
+  // Every start and length of a text longer than a word, stray bytes included.
+  const std::string misto = "<det nItem=\"1\">ação€😀 x\x80\xBF\xC3y😀😀z";
+  for (std::size_t de = 0; de < misto.size(); ++de)
+    for (std::size_t n = 0; de + n <= misto.size(); ++n) {
+      std::size_t esperado = 0;
+      for (std::size_t i = de; i < de + n; ++i) esperado += (static_cast<unsigned char>(misto[i]) & 0xC0) != 0x80;
+      ASSERT_EQ(Utf8Length(std::string_view(misto).substr(de, n)), esperado) << de << ' ' << n;
+    }
 }
 
 TEST(TextHelpers, IsValidUtf8RejectsMalformedSequences) {
@@ -104,6 +114,38 @@ TEST(TextHelpers, IsValidUtf8RejectsMalformedSequences) {
   for (const char* bad : {"\xe7", "a\xc3", "\xc0\x80", "\xe0\x80\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80",
                           "\x80", "\xc3\x28", "\xff"})
     EXPECT_FALSE(IsValidUtf8(bad)) << bad;
+}
+
+// Texts of a few bytes that tags are made of, so that needles are found
+// (and nearly found) at every offset, the last few bytes of a text included.
+TEST(TextHelpers, FindTextAndSignatureSearchFindWhatAPlainSearchFinds) {
+  std::uint64_t x = 88172645463325252ULL;
+  auto aleatorio = [&x](std::size_t n) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    return static_cast<std::size_t>(x % n);
+  };
+  const char bytes[] = {'<', '/', 'a', 'b', '>', 's', 'S'};
+  for (int vez = 0; vez < 20000; ++vez) {
+    std::string texto(aleatorio(90), ' ');
+    for (char& c : texto) c = bytes[aleatorio(sizeof bytes)];
+    const std::size_t de = aleatorio(texto.size() + 3);
+    std::string agulha;
+    if (aleatorio(2) == 0 && !texto.empty()) {
+      const std::size_t i = aleatorio(texto.size());
+      agulha = texto.substr(i, aleatorio(24));
+    } else {
+      agulha.resize(aleatorio(5));
+      for (char& c : agulha) c = bytes[aleatorio(sizeof bytes)];
+    }
+    const std::size_t esperado = de > texto.size() ? std::string_view::npos : std::string_view(texto).find(agulha, de);
+    ASSERT_EQ(FindText(texto, agulha, de), esperado) << texto << " | " << agulha << " | " << de;
+
+    // "<signature" in any case, anywhere, or cut short by the end.
+    if (aleatorio(3) == 0) texto.insert(aleatorio(texto.size() + 1), aleatorio(2) ? "<SigNature" : "<signatur");
+    std::string minusculo = texto;
+    for (char& c : minusculo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ASSERT_EQ(XmlEstaAssinado(texto), minusculo.find("<signature") != std::string::npos) << texto;
+  }
 }
 
 TEST(Paths, PathWithDelimAddsOneSlash) {

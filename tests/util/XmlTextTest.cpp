@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <cstdint>
 #include <string>
 
 #include "util/VelExceptions.h"
@@ -155,6 +156,25 @@ TEST(XmlTextTest, HexToAscii) {
   RawByteString value;
   EXPECT_TRUE(TryHexToAscii("4a", value));
   EXPECT_EQ(value, "J");
+}
+
+// Texts made of characters with and without a Windows-1252 byte (and a
+// stray byte): the checks answer what converting the text answers.
+TEST(XmlTextTest, Cp1252ChecksAgreeWithTheConversions) {
+  const char* pecas[] = {"a", "<", "\xC3\xA9" /* é */, "\xC3\x83" /* Ã */, "\xC2\xA9" /* © */,
+                         "\xE2\x82\xAC" /* € */, "\xC2\x81", "\xC5\x81" /* Ł */, "\xC6\x92" /* ƒ */,
+                         "\xC2\xA0", "\xC3\xB0" /* ð */, "\xC2\x9F", "\xC3\xA3", "\xE9"};
+  std::uint64_t x = 0x2545F4914F6CDD1DULL;
+  for (int vez = 0; vez < 20000; ++vez) {
+    std::string texto;
+    for (x ^= x << 13, x ^= x >> 7, x ^= x << 17; texto.size() < (x % 12); x = x * 6364136223846793005ULL + 1)
+      texto += pecas[(x >> 40) % (sizeof pecas / sizeof *pecas - (vez % 4 == 0 ? 0 : 1))];
+    const bool cabe = AnsiToNativeString(NativeToAnsiString(texto)) == texto && IsValidUtf8(texto);
+    ASSERT_EQ(CabeEmCp1252(texto), cabe) << texto;
+    if (!cabe) continue;
+    const std::string ansi = NativeToAnsiString(texto);
+    ASSERT_EQ(Cp1252EhOutroUtf8(texto), IsValidUtf8(ansi) && ansi != texto) << texto;
+  }
 }
 
 }  // namespace
