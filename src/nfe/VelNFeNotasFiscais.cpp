@@ -187,6 +187,9 @@ void NotaFiscal::Ler(std::string_view texto) {
   FNFeR.Leitor.DecodificarEntidades = true;
   FNFeR.Leitor.Arquivo = FastStringReplace(texto, kNamespaceNFe, "", true, false);
   FNFeR.LerXml();
+  // The text, its index and the reader's tables are of no more use once the
+  // note is read; the memory goes back for laying the note out.
+  FNFeR.Leitor = TLeitor{};
 }
 
 void NotaFiscal::SetXMLOriginal(std::string_view AValue) {

@@ -1046,7 +1046,12 @@ std::string ConverteXMLtoNativeString(std::string_view AXML) {
 
 std::string ConverteXMLtoUTF8(std::string_view AXML) {
   if (XmlEhUTF8(AXML)) return std::string(AXML);
-  return kUTF8Declaration + NativeStringToUTF8(AXML);
+  // Built at its final size: a note is often a megabyte, and kept.
+  std::string convertido;
+  convertido.reserve(kUTF8Declaration.size() + AXML.size());
+  convertido += kUTF8Declaration;
+  convertido += NativeStringToUTF8(AXML);  // the text is UTF-8 already
+  return convertido;
 }
 
 std::string ParseText(std::string_view Texto, bool Decode, bool IsUTF8) {
