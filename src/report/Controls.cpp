@@ -227,7 +227,7 @@ Control* Container::Find(std::string_view name) const {
       lookupsAt_ = changes;
       lookups_ = 0;
     }
-    if (++lookups_ < 8) return Search(name);
+    if (++lookups_ < 32) return Search(name);
     names_.clear();
     IndexNames(*this);
     recent_.fill(nullptr);

@@ -215,8 +215,8 @@ class Container : public Control {
   int printedHeight_ = -1;
   // The subtree's controls by name (the first in Find's order). Layouts
   // look the same names up for every line they print; while a form is being
-  // built, lookups come between additions, so the index is only made once a
-  // few lookups in a row found the tree unchanged.
+  // built, lookups come between additions, so the index is only made once
+  // some thirty lookups in a row found the tree unchanged.
   mutable std::unordered_map<std::string_view, Control*> names_;
   mutable std::uint64_t namesMadeAt_ = 0;  // the tree's count of changes the index reflects
   mutable std::uint64_t lookupsAt_ = 0;    // ... and the one the lookups below were made at
