@@ -314,17 +314,17 @@ TEST(Controls, FindKeepsUpWithAddedAndMovedControls) {
   Band& band = report->Add<Band>("band");
   Panel& panel = band.Add<Panel>("panel");
   Label& inner = panel.Add<Label>("twin");
-  for (int i = 0; i < 20; ++i) ASSERT_EQ(report->Find("twin"), &inner);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(report->Find("twin"), &inner);
   EXPECT_EQ(report->Find("late"), nullptr);
 
   Label& late = panel.Add<Panel>("sub").Add<Label>("late");
-  for (int i = 0; i < 20; ++i) ASSERT_EQ(report->Find("late"), &late);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(report->Find("late"), &late);
 
   // A second "twin" after the panel, then moved in front of it.
   Label& outer = band.Add<Label>("twin");
-  for (int i = 0; i < 20; ++i) ASSERT_EQ(report->Find("twin"), &inner);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(report->Find("twin"), &inner);
   band.MoveChild(outer, 0);
-  for (int i = 0; i < 20; ++i) ASSERT_EQ(report->Find("twin"), &outer);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(report->Find("twin"), &outer);
   // The same name from another buffer finds the same control.
   const std::string name = "twin";
   EXPECT_EQ(report->Find(name), &outer);
