@@ -23,6 +23,7 @@
 #include "danfe/VelNFeDANFeRLSimplificado.h"
 #include "nfe/VelNFe.h"
 #include "report/PdfExport.h"
+#include "util/VelMemoria.h"
 
 namespace {
 
@@ -307,7 +308,9 @@ BENCHMARK(BM_Simplified57ItemsPdf)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // As the batch modes run: text measured from the font files, no Qt at all.
+  // As the batch modes run: text measured from the font files, no Qt at all,
+  // and the process's memory kept as the batch program keeps it.
+  velmora::PrepararMemoriaDoLote();
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--keep=", 7) == 0) keepFolder = argv[i] + 7;
   std::filesystem::create_directories(Folder());
