@@ -174,8 +174,7 @@ Container::~Container() = default;
 
 namespace {
 // Bumped whenever a control is added, moved or aligned anew in any
-// container: the name indexes and docking lists made before are stale then.
-// Names themselves never change.
+// container: the docking lists made before are stale then.
 std::atomic<std::uint64_t> treeChanges{1};
 }  // namespace
 
@@ -201,14 +200,35 @@ void Container::Adopt(std::unique_ptr<Control> control) {
   control->report_ = report_ ? report_ : dynamic_cast<Report*>(this);
   children_.push_back(std::move(control));
   treeChanges.fetch_add(1, std::memory_order_relaxed);
+  // The new control comes after everything in this container, but maybe
+  // before controls of a later sibling of an ancestor: an index that holds
+  // its name already (or one of its subtree's) no longer knows which is
+  // first.
+  const Control& added = *children_.back();
+  for (const Container* c = this; c; c = c->parent_)
+    if (c->namesMade_ && !c->AddNames(added)) c->DropNames();
 }
 
-void Container::IndexNames(const Container& subtree) const {
-  // Depth first in declaration order, a name keeping its first control.
-  for (const auto& child : subtree.children_) {
-    names_.emplace(child->Name(), child.get());
-    if (const Container* container = child->asContainer_) IndexNames(*container);
-  }
+void Container::DropNames() const {
+  names_.clear();
+  namesMade_ = false;
+  lookups_ = 0;
+  recent_.fill(nullptr);
+}
+
+bool Container::AddNames(const Control& subtree) const {
+  // Depth first in declaration order, as Search goes.
+  if (!names_.emplace(subtree.Name(), const_cast<Control*>(&subtree)).second) return false;
+  if (const Container* container = subtree.asContainer_)
+    for (const auto& child : container->children_)
+      if (!AddNames(*child)) return false;
+  return true;
+}
+
+void Container::IndexFirst(const Control& subtree) const {
+  names_.emplace(subtree.Name(), const_cast<Control*>(&subtree));
+  if (const Container* container = subtree.asContainer_)
+    for (const auto& child : container->children_) IndexFirst(*child);
 }
 
 Control* Container::Search(std::string_view name) const {
@@ -221,17 +241,14 @@ Control* Container::Search(std::string_view name) const {
 }
 
 Control* Container::Find(std::string_view name) const {
-  const std::uint64_t changes = treeChanges.load(std::memory_order_relaxed);
-  if (namesMadeAt_ != changes) {
-    if (lookupsAt_ != changes) {
-      lookupsAt_ = changes;
-      lookups_ = 0;
-    }
-    if (++lookups_ < 32) return Search(name);
+  if (!namesMade_) {
+    if (++lookups_ < 8) return Search(name);
+    // A name met twice keeps its first control: the rest of the index is
+    // made as Search would find each name.
     names_.clear();
-    IndexNames(*this);
     recent_.fill(nullptr);
-    namesMadeAt_ = changes;
+    for (const auto& child : children_) IndexFirst(*child);
+    namesMade_ = true;
   }
   const Control*& recent = recent_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % recent_.size()];
   if (recent && recent->Name() == name) return const_cast<Control*>(recent);
@@ -255,6 +272,8 @@ void Container::MoveChild(const Control& child, std::size_t index) {
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(moved));
   treeChanges.fetch_add(1, std::memory_order_relaxed);
+  for (const Container* c = this; c; c = c->parent_)
+    if (c->namesMade_) c->DropNames();
 }
 
 void Container::FontChanged() {

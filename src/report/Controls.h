@@ -213,23 +213,26 @@ class Container : public Control {
   friend class detail::Engine;
   std::vector<std::unique_ptr<Control>> children_;
   int printedHeight_ = -1;
-  // The subtree's controls by name (the first in Find's order). Layouts
-  // look the same names up for every line they print; while a form is being
-  // built, lookups come between additions, so the index is only made once
-  // some thirty lookups in a row found the tree unchanged.
+  // The subtree's controls by name (the first in Find's order), made at the
+  // eighth lookup: layouts look the same names up for every line they print.
+  // A control added below is added to it while its name is new to it; a
+  // name met twice, or a control moved, drops it until it is made again.
   mutable std::unordered_map<std::string_view, Control*> names_;
-  mutable std::uint64_t namesMadeAt_ = 0;  // the tree's count of changes the index reflects
-  mutable std::uint64_t lookupsAt_ = 0;    // ... and the one the lookups below were made at
+  mutable bool namesMade_ = false;
   mutable int lookups_ = 0;
   // In front of the index: the last answers by where the name's text lies
   // (names mostly come from the same literals), checked against the name.
   mutable std::array<const Control*, 32> recent_{};
+  void DropNames() const;
+  // Adds the names of `subtree` to the index; false when one is there already.
+  bool AddNames(const Control& subtree) const;
+  // Adds the names of `subtree` that are new to the index.
+  void IndexFirst(const Control& subtree) const;
   // The children docked to a side or aligned (align_ not None), in order,
   // as of the tree's count of changes `dockedAt_`.
   mutable std::vector<Control*> docked_;
   mutable std::uint64_t dockedAt_ = 0;
   const std::vector<Control*>& Docked() const;
-  void IndexNames(const Container& subtree) const;
   Control* Search(std::string_view name) const;
 };
 

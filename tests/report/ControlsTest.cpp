@@ -329,6 +329,15 @@ TEST(Controls, FindKeepsUpWithAddedAndMovedControls) {
   const std::string name = "twin";
   EXPECT_EQ(report->Find(name), &outer);
   EXPECT_EQ(panel.Find("twin"), &inner);
+
+  // Added to an earlier band, a name that a later band holds already comes
+  // first from then on.
+  Band& second = report->Add<Band>("second");
+  Label& inSecond = second.Add<Label>("shared");
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(report->Find("shared"), &inSecond);
+  Label& inFirst = panel.Add<Label>("shared");
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(report->Find("shared"), &inFirst);
+  EXPECT_EQ(second.Find("shared"), &inSecond);
 }
 
 TEST(Controls, FindByNameAndDrawingOrder) {
