@@ -166,12 +166,18 @@ std::int64_t FontFace::ScaledAdvance64(std::uint32_t glyph, int pixelSize) const
   return upemShift_ >= 0 ? scaled >> upemShift_ : scaled / upem_;
 }
 
+std::int64_t FontFace::Scale(int pixelSize) const {
+  // YScale's rounded quotient, by a shift where the em is a power of two.
+  if (upemShift_ < 0 || pixelSize < 0) return YScale(pixelSize, upem_);
+  return ((static_cast<std::int64_t>(pixelSize) * 64 << 16) + upem_ / 2) >> upemShift_;
+}
+
 double FontFace::Ascent(int pixelSize) const {
-  return static_cast<double>(MulFix(ascender_, YScale(pixelSize, upem_))) / 64.0;
+  return static_cast<double>(MulFix(ascender_, Scale(pixelSize))) / 64.0;
 }
 
 double FontFace::Descent(int pixelSize) const {
-  return static_cast<double>(MulFix(descender_, YScale(pixelSize, upem_))) / 64.0;
+  return static_cast<double>(MulFix(descender_, Scale(pixelSize))) / 64.0;
 }
 
 bool FontFace::Plain(std::string_view text) const {

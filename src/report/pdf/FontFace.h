@@ -100,6 +100,8 @@ class FontFace {
 
  private:
   static constexpr char32_t kTableSize = 0x180;  // ASCII, Latin-1, Latin Extended-A
+  // The 16.16 factor from font units to 1/64 sub-units at `pixelSize`.
+  std::int64_t Scale(int pixelSize) const;
   bool Plain(std::string_view text) const;
   void ShapeWithHarfBuzz(std::string_view text, int pixelSize, std::vector<ShapedGlyph>& out) const;
 
