@@ -169,7 +169,9 @@ TEST(PagePainter, DrawsWhatTheStraightforwardReplayDraws) {
   // hundreds of pixels.
   EXPECT_LE(DifferentPixels(fast, reference), 20);
   // And the picture is not blank: text, bars and lines are there.
-  EXPECT_GT(DifferentPixels(fast, Render(Page{page.size, {}, false, 0, 0, {}}, true)), 3000);
+  Page blank;
+  blank.size = page.size;
+  EXPECT_GT(DifferentPixels(fast, Render(blank, true)), 3000);
 }
 
 // The paper handed to printers and the PDF writer: A4 by name, any other
