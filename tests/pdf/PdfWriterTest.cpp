@@ -292,6 +292,51 @@ TEST(FontFace, PlainTextGivesWhatTheShaperGives) {
     }
 }
 
+// The plain characters of every pinned face are those the shaper maps one
+// to one onto their own glyph with its own advance, kerning off, when they
+// stand in a row with the whole face: also where the face was checked
+// without its positioning table, which it knows to change none of them.
+TEST(FontFace, PlainCharactersAreThoseTheWholeFaceShapesPlainly) {
+  for (const char* family : {"Arial", "Times New Roman", "Courier New"})
+    for (int style = 0; style < 4; ++style) {
+      const FontFace& face = FaceFor(family, style & 1, style & 2);
+      SCOPED_TRACE(face.PostScriptName());
+      hb_font_t* font = hb_font_create(face.HbFace());
+      std::vector<char32_t> codes;
+      std::string row;
+      for (char32_t c = 0x20; c < 0x180; ++c) {
+        if (c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0xAD) continue;
+        codes.push_back(c);
+        row += c < 0x80 ? std::string(1, static_cast<char>(c))
+                        : std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+      }
+      row += ' ';
+      hb_buffer_t* buffer = hb_buffer_create();
+      hb_buffer_add_utf8(buffer, row.data(), static_cast<int>(row.size()), 0, static_cast<int>(row.size()));
+      hb_buffer_guess_segment_properties(buffer);
+      const hb_feature_t noKerning{HB_TAG('k', 'e', 'r', 'n'), 0, 0, static_cast<unsigned>(-1)};
+      hb_shape(font, buffer, &noKerning, 1);
+      unsigned count = 0;
+      const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+      const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+      ASSERT_EQ(count, codes.size() + 1);
+      int plain = 0;
+      for (std::size_t i = 0; i < codes.size(); ++i) {
+        hb_codepoint_t glyph = 0;
+        const bool expected = hb_font_get_nominal_glyph(font, codes[i], &glyph) && glyph != 0 &&
+                              info[i].codepoint == glyph && pos[i].x_advance == hb_font_get_glyph_h_advance(font, glyph);
+        const std::string ch = (codes[i] < 0x80 ? std::string(1, static_cast<char>(codes[i]))
+                                                                  : std::string{static_cast<char>(0xC0 | (codes[i] >> 6)),
+                                                                                static_cast<char>(0x80 | (codes[i] & 0x3F))});
+        EXPECT_EQ(face.Plain(ch), expected) << "U+" << std::hex << static_cast<unsigned>(codes[i]);
+        plain += expected;
+      }
+      EXPECT_GT(plain, 300);  // nearly all of them: the table is what layout measures with
+      hb_buffer_destroy(buffer);
+      hb_font_destroy(font);
+    }
+}
+
 // Text outside the Latin blocks goes through the shaper: a combining accent
 // adds a glyph of no width that carries no text of its own.
 TEST(FontFace, CombiningMarksAddNoWidth) {

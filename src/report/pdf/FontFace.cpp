@@ -3,10 +3,12 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 namespace velmora::pdf {
 
@@ -53,6 +55,48 @@ std::int64_t MulFix(std::int64_t a, std::int64_t b) {
 }
 std::int64_t YScale(int pixelSize, unsigned upem) {
   return ((static_cast<std::int64_t>(pixelSize) * 64 << 16) + upem / 2) / upem;
+}
+
+// The positioning tables, by the checksum and length the table directory
+// gives them, of the pinned font files (fonts-liberation2 2.1.5). For each,
+// finding the plain characters without the table gives the very characters
+// it gives with it: its lookups touch no Latin character standing in a row
+// with kerning off (a test compares the two ways on every pinned face).
+// Loading and validating that table costs more than the rest of a face, and
+// text outside the plain characters, which needs it, is rare.
+constexpr std::array<std::pair<std::uint32_t, std::uint32_t>, 12> kInertPositioning{{
+    {0xf2e00eeb, 76664}, {0x52aa2c3f, 76310}, {0xa2bd023a, 76184}, {0x10441edb, 75966},  // Sans
+    {0x4b4b880d, 18532}, {0x7e5e6311, 19178}, {0x5c1cd493, 18562}, {0x38ffaf13, 19128},  // Serif
+    {0xb0cbe950, 14614}, {0x3676f69e, 15174}, {0xe30a84e4, 15244}, {0xc5cba1f6, 15240},  // Mono
+}};
+
+// Whether the font file's positioning table is one of those above.
+bool PositioningIsInert(hb_blob_t* file) {
+  unsigned length = 0;
+  const char* data = hb_blob_get_data(file, &length);
+  if (!data || length < 12) return false;
+  const unsigned tables = static_cast<unsigned char>(data[4]) << 8 | static_cast<unsigned char>(data[5]);
+  for (unsigned i = 0; i < tables && 12 + 16 * (i + 1) <= length; ++i) {
+    const char* record = data + 12 + 16 * i;
+    if (ReadUInt32(record) != HB_TAG('G', 'P', 'O', 'S')) continue;
+    const std::pair<std::uint32_t, std::uint32_t> table{ReadUInt32(record + 4), ReadUInt32(record + 12)};
+    return std::find(kInertPositioning.begin(), kInertPositioning.end(), table) !=
+           kInertPositioning.end();
+  }
+  return false;
+}
+
+// A face showing the tables of `face` except the positioning table.
+hb_face_t* FaceWithoutPositioning(hb_face_t* face) {
+  hb_face_t* copy = hb_face_create_for_tables(
+      [](hb_face_t*, hb_tag_t tag, void* base) -> hb_blob_t* {
+        if (tag == HB_TAG('G', 'P', 'O', 'S')) return hb_blob_get_empty();
+        return hb_face_reference_table(static_cast<hb_face_t*>(base), tag);
+      },
+      hb_face_reference(face), [](void* base) { hb_face_destroy(static_cast<hb_face_t*>(base)); });
+  hb_face_set_upem(copy, hb_face_get_upem(face));
+  hb_face_set_glyph_count(copy, hb_face_get_glyph_count(face));
+  return copy;
 }
 
 }  // namespace
@@ -130,7 +174,15 @@ FontFace::FontFace(std::string path) : path_(std::move(path)) {
   }
   chars.push_back(' ');
   std::vector<ShapedGlyph> shaped;
-  ShapeWithHarfBuzz(chars, static_cast<int>(upem_), shaped);
+  if (PositioningIsInert(blob_)) {
+    hb_face_t* withoutPositioning = FaceWithoutPositioning(face_);
+    hb_font_t* font = hb_font_create(withoutPositioning);
+    ShapeWith(font, chars, static_cast<int>(upem_), shaped);
+    hb_font_destroy(font);
+    hb_face_destroy(withoutPositioning);
+  } else {
+    ShapeWithHarfBuzz(chars, static_cast<int>(upem_), shaped);
+  }
   if (shaped.size() != codes.size() + 1) return;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     hb_codepoint_t glyph = 0;
@@ -224,13 +276,18 @@ void FontFace::Shape(std::string_view text, int pixelSize, std::vector<ShapedGly
 }
 
 void FontFace::ShapeWithHarfBuzz(std::string_view text, int pixelSize, std::vector<ShapedGlyph>& out) const {
+  ShapeWith(font_, text, pixelSize, out);
+}
+
+void FontFace::ShapeWith(hb_font_t* font, std::string_view text, int pixelSize,
+                         std::vector<ShapedGlyph>& out) const {
   if (text.empty()) return;
   hb_buffer_t* buffer = hb_buffer_create();
   hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
   hb_buffer_guess_segment_properties(buffer);
   hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);  // report texts run left to right
   static const hb_feature_t kNoKerning{HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
-  hb_shape(font_, buffer, &kNoKerning, 1);
+  hb_shape(font, buffer, &kNoKerning, 1);
   unsigned count = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
   const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);

@@ -97,13 +97,16 @@ class FontFace {
   // shaped by HarfBuzz (kerning off), so that marks and other scripts come
   // out as the shaper places them.
   void Shape(std::string_view text, int pixelSize, std::vector<ShapedGlyph>& out) const;
+  // Whether Shape maps every character of `text` through the table, one
+  // glyph each, without the shaper.
+  bool Plain(std::string_view text) const;
 
  private:
   static constexpr char32_t kTableSize = 0x180;  // ASCII, Latin-1, Latin Extended-A
   // The 16.16 factor from font units to 1/64 sub-units at `pixelSize`.
   std::int64_t Scale(int pixelSize) const;
-  bool Plain(std::string_view text) const;
   void ShapeWithHarfBuzz(std::string_view text, int pixelSize, std::vector<ShapedGlyph>& out) const;
+  void ShapeWith(hb_font_t* font, std::string_view text, int pixelSize, std::vector<ShapedGlyph>& out) const;
 
   std::string path_;
   hb_blob_t* blob_ = nullptr;
