@@ -12,6 +12,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <hb.h>
@@ -251,6 +252,35 @@ TEST(FontFace, MissingFileNamesItAndItsPackage) {
   }
 }
 
+// The characters a face's table may hold (printable, below U+0180), each
+// with its UTF-8.
+std::vector<std::pair<char32_t, std::string>> TableCandidates() {
+  std::vector<std::pair<char32_t, std::string>> out;
+  for (char32_t c = 0x20; c < 0x180; ++c) {
+    if (c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0xAD) continue;
+    out.emplace_back(c, c < 0x80 ? std::string(1, static_cast<char>(c))
+                                 : std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))});
+  }
+  return out;
+}
+
+// `text` shaped by HarfBuzz with the whole face, kerning off.
+struct Shaped {
+  explicit Shaped(hb_font_t* font, const std::string& text) : buffer(hb_buffer_create()) {
+    hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+    hb_buffer_guess_segment_properties(buffer);
+    const hb_feature_t noKerning{HB_TAG('k', 'e', 'r', 'n'), 0, 0, static_cast<unsigned>(-1)};
+    hb_shape(font, buffer, &noKerning, 1);
+    info = hb_buffer_get_glyph_infos(buffer, &count);
+    pos = hb_buffer_get_glyph_positions(buffer, &count);
+  }
+  ~Shaped() { hb_buffer_destroy(buffer); }
+  hb_buffer_t* buffer;
+  unsigned count = 0;
+  const hb_glyph_info_t* info;
+  const hb_glyph_position_t* pos;
+};
+
 // The Latin characters are mapped from a table instead of shaped; the table
 // must give what HarfBuzz gives (kerning off): the same glyphs with the same
 // advances. Every ordered pair of table characters stands side by side in
@@ -261,32 +291,18 @@ TEST(FontFace, PlainTextGivesWhatTheShaperGives) {
       const FontFace& face = FaceFor(family, bold, false);
       SCOPED_TRACE(face.PostScriptName());
       hb_font_t* font = hb_font_create(face.HbFace());
-      std::vector<std::string> plain;
-      for (char32_t c = 0x20; c < 0x180; ++c) {
-        if (c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0xAD) continue;
-        std::string ch = c < 0x80 ? std::string(1, static_cast<char>(c))
-                                  : std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-        plain.push_back(ch);
-      }
-      for (const std::string& a : plain) {
+      const auto plain = TableCandidates();
+      for (const auto& [ca, a] : plain) {
         std::string text;
-        for (const std::string& b : plain) text += a + b;
+        for (const auto& [cb, b] : plain) text += a + b;
         std::vector<ShapedGlyph> ours;
         face.Shape(text, static_cast<int>(face.UnitsPerEm()), ours);
-        hb_buffer_t* buffer = hb_buffer_create();
-        hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
-        hb_buffer_guess_segment_properties(buffer);
-        const hb_feature_t noKerning{HB_TAG('k', 'e', 'r', 'n'), 0, 0, static_cast<unsigned>(-1)};
-        hb_shape(font, buffer, &noKerning, 1);
-        unsigned count = 0;
-        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
-        ASSERT_EQ(ours.size(), count) << "pairs with " << a;
-        for (unsigned i = 0; i < count; ++i) {
-          ASSERT_EQ(ours[i].glyph, info[i].codepoint) << "pairs with " << a << ", glyph " << i;
-          ASSERT_EQ(ours[i].advance64, std::int64_t{pos[i].x_advance} * 64) << "pairs with " << a << ", glyph " << i;
+        const Shaped theirs(font, text);
+        ASSERT_EQ(ours.size(), theirs.count) << "pairs with " << a;
+        for (unsigned i = 0; i < theirs.count; ++i) {
+          ASSERT_EQ(ours[i].glyph, theirs.info[i].codepoint) << "pairs with " << a << ", glyph " << i;
+          ASSERT_EQ(ours[i].advance64, std::int64_t{theirs.pos[i].x_advance} * 64) << "pairs with " << a << ", glyph " << i;
         }
-        hb_buffer_destroy(buffer);
       }
       hb_font_destroy(font);
     }
@@ -302,37 +318,22 @@ TEST(FontFace, PlainCharactersAreThoseTheWholeFaceShapesPlainly) {
       const FontFace& face = FaceFor(family, style & 1, style & 2);
       SCOPED_TRACE(face.PostScriptName());
       hb_font_t* font = hb_font_create(face.HbFace());
-      std::vector<char32_t> codes;
+      const auto candidates = TableCandidates();
       std::string row;
-      for (char32_t c = 0x20; c < 0x180; ++c) {
-        if (c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0xAD) continue;
-        codes.push_back(c);
-        row += c < 0x80 ? std::string(1, static_cast<char>(c))
-                        : std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-      }
-      row += ' ';
-      hb_buffer_t* buffer = hb_buffer_create();
-      hb_buffer_add_utf8(buffer, row.data(), static_cast<int>(row.size()), 0, static_cast<int>(row.size()));
-      hb_buffer_guess_segment_properties(buffer);
-      const hb_feature_t noKerning{HB_TAG('k', 'e', 'r', 'n'), 0, 0, static_cast<unsigned>(-1)};
-      hb_shape(font, buffer, &noKerning, 1);
-      unsigned count = 0;
-      const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-      const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
-      ASSERT_EQ(count, codes.size() + 1);
+      for (const auto& [c, ch] : candidates) row += ch;
+      const Shaped theirs(font, row + ' ');
+      ASSERT_EQ(theirs.count, candidates.size() + 1);
       int plain = 0;
-      for (std::size_t i = 0; i < codes.size(); ++i) {
+      for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const auto& [c, ch] = candidates[i];
         hb_codepoint_t glyph = 0;
-        const bool expected = hb_font_get_nominal_glyph(font, codes[i], &glyph) && glyph != 0 &&
-                              info[i].codepoint == glyph && pos[i].x_advance == hb_font_get_glyph_h_advance(font, glyph);
-        const std::string ch = (codes[i] < 0x80 ? std::string(1, static_cast<char>(codes[i]))
-                                                                  : std::string{static_cast<char>(0xC0 | (codes[i] >> 6)),
-                                                                                static_cast<char>(0x80 | (codes[i] & 0x3F))});
-        EXPECT_EQ(face.Plain(ch), expected) << "U+" << std::hex << static_cast<unsigned>(codes[i]);
+        const bool expected = hb_font_get_nominal_glyph(font, c, &glyph) && glyph != 0 &&
+                              theirs.info[i].codepoint == glyph &&
+                              theirs.pos[i].x_advance == hb_font_get_glyph_h_advance(font, glyph);
+        EXPECT_EQ(face.Plain(ch), expected) << "U+" << std::hex << static_cast<unsigned>(c);
         plain += expected;
       }
       EXPECT_GT(plain, 300);  // nearly all of them: the table is what layout measures with
-      hb_buffer_destroy(buffer);
       hb_font_destroy(font);
     }
 }
