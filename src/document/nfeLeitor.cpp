@@ -30,12 +30,6 @@ constexpr auto npos = std::string_view::npos;
 
 bool EhBranco(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-std::string_view TrimView(std::string_view s) {
-  while (!s.empty() && EhBranco(s.front())) s.remove_prefix(1);
-  while (!s.empty() && EhBranco(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // Byte offset reached by moving n characters (code points) forward from the
 // byte offset `de`; stops at `limite`.
 std::size_t Avanca(std::string_view s, std::size_t de, std::size_t limite, std::size_t n) {

@@ -494,12 +494,14 @@ std::string TrimRight(std::string_view S) {
   return std::string(S.substr(0, n));
 }
 
-std::string Trim(std::string_view S) {
+std::string_view TrimView(std::string_view S) {
   std::size_t i = 0, n = S.size();
   while (i < n && static_cast<unsigned char>(S[i]) <= 32) ++i;
   while (n > i && static_cast<unsigned char>(S[n - 1]) <= 32) --n;
-  return std::string(S.substr(i, n - i));
+  return S.substr(i, n - i);
 }
+
+std::string Trim(std::string_view S) { return std::string(TrimView(S)); }
 
 std::string UpperCaseAscii(std::string_view S) {
   std::string out(S);
@@ -655,10 +657,7 @@ std::string FormatFloatBr(Currency AValue, std::string_view AFormat) {
 }
 
 double StringToFloat(std::string_view NumString) {
-  std::size_t inicio = 0, fim = NumString.size();
-  while (inicio < fim && static_cast<unsigned char>(NumString[inicio]) <= 32) ++inicio;
-  while (fim > inicio && static_cast<unsigned char>(NumString[fim - 1]) <= 32) --fim;
-  const std::string_view text = NumString.substr(inicio, fim - inicio);
+  const std::string_view text = TrimView(NumString);
   // The message shows the text trimmed, with "." written as ",".
   auto raise = [text]() {
     std::string shown(text);

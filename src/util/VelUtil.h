@@ -55,6 +55,8 @@ std::string FastStringReplace(std::string_view S, std::string_view OldPattern,
 
 // Remove leading/trailing characters with code <= 32 (blanks and controls).
 std::string Trim(std::string_view S);
+// Trim without a copy: the part of S that Trim keeps.
+std::string_view TrimView(std::string_view S);
 std::string TrimLeft(std::string_view S);
 std::string TrimRight(std::string_view S);
 // Map only a-z / A-Z; every other byte (UTF-8 sequences included) is kept.
