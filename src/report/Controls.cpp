@@ -2,8 +2,8 @@
 
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -172,25 +172,18 @@ void Control::Render(RenderContext& context, PointF origin) const {
 
 Container::~Container() = default;
 
-namespace {
-// Bumped whenever a control is added, moved or aligned anew in any
-// container: the docking lists made before are stale then.
-std::atomic<std::uint64_t> treeChanges{1};
-}  // namespace
-
 void Control::SetAlignInParent(ControlAlign align) {
   if (align_ == align) return;
   align_ = align;
-  treeChanges.fetch_add(1, std::memory_order_relaxed);
+  if (parent_) parent_->dockedMade_ = false;
 }
 
 const std::vector<Control*>& Container::Docked() const {
-  const std::uint64_t changes = treeChanges.load(std::memory_order_relaxed);
-  if (dockedAt_ != changes) {
+  if (!dockedMade_) {
     docked_.clear();
     for (const auto& child : children_)
       if (child->align_ != ControlAlign::None) docked_.push_back(child.get());
-    dockedAt_ = changes;
+    dockedMade_ = true;
   }
   return docked_;
 }
@@ -199,14 +192,14 @@ void Container::Adopt(std::unique_ptr<Control> control) {
   control->parent_ = this;
   control->report_ = report_ ? report_ : dynamic_cast<Report*>(this);
   children_.push_back(std::move(control));
-  treeChanges.fetch_add(1, std::memory_order_relaxed);
+  dockedMade_ = false;
   // The new control comes after everything in this container, but maybe
   // before controls of a later sibling of an ancestor: an index that holds
   // its name already (or one of its subtree's) no longer knows which is
   // first.
   const Control& added = *children_.back();
   for (const Container* c = this; c; c = c->parent_)
-    if (c->namesMade_ && !c->AddNames(added)) c->DropNames();
+    if (c->namesMade_ && !c->IndexNames(added)) c->DropNames();
 }
 
 void Container::DropNames() const {
@@ -216,19 +209,12 @@ void Container::DropNames() const {
   recent_.fill(nullptr);
 }
 
-bool Container::AddNames(const Control& subtree) const {
+bool Container::IndexNames(const Control& subtree) const {
   // Depth first in declaration order, as Search goes.
-  if (!names_.emplace(subtree.Name(), const_cast<Control*>(&subtree)).second) return false;
+  bool allNew = names_.emplace(subtree.Name(), const_cast<Control*>(&subtree)).second;
   if (const Container* container = subtree.asContainer_)
-    for (const auto& child : container->children_)
-      if (!AddNames(*child)) return false;
-  return true;
-}
-
-void Container::IndexFirst(const Control& subtree) const {
-  names_.emplace(subtree.Name(), const_cast<Control*>(&subtree));
-  if (const Container* container = subtree.asContainer_)
-    for (const auto& child : container->children_) IndexFirst(*child);
+    for (const auto& child : container->children_) allNew = IndexNames(*child) && allNew;
+  return allNew;
 }
 
 Control* Container::Search(std::string_view name) const {
@@ -247,7 +233,7 @@ Control* Container::Find(std::string_view name) const {
     // made as Search would find each name.
     names_.clear();
     recent_.fill(nullptr);
-    for (const auto& child : children_) IndexFirst(*child);
+    for (const auto& child : children_) IndexNames(*child);
     namesMade_ = true;
   }
   const Control*& recent = recent_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % recent_.size()];
@@ -271,7 +257,7 @@ void Container::MoveChild(const Control& child, std::size_t index) {
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(from));
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(moved));
-  treeChanges.fetch_add(1, std::memory_order_relaxed);
+  dockedMade_ = false;
   for (const Container* c = this; c; c = c->parent_)
     if (c->namesMade_) c->DropNames();
 }

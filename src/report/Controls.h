@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -211,6 +210,7 @@ class Container : public Control {
 
  private:
   friend class detail::Engine;
+  friend class Control;  // realigning a child makes the docking list stale
   std::vector<std::unique_ptr<Control>> children_;
   int printedHeight_ = -1;
   // The subtree's controls by name (the first in Find's order), made at the
@@ -224,14 +224,13 @@ class Container : public Control {
   // (names mostly come from the same literals), checked against the name.
   mutable std::array<const Control*, 32> recent_{};
   void DropNames() const;
-  // Adds the names of `subtree` to the index; false when one is there already.
-  bool AddNames(const Control& subtree) const;
-  // Adds the names of `subtree` that are new to the index.
-  void IndexFirst(const Control& subtree) const;
-  // The children docked to a side or aligned (align_ not None), in order,
-  // as of the tree's count of changes `dockedAt_`.
+  // Adds the names of `subtree` that are new to the index; false when one
+  // of them was there already.
+  bool IndexNames(const Control& subtree) const;
+  // The children docked to a side or aligned (align_ not None), in order;
+  // made again after a child is added, moved or aligned anew.
   mutable std::vector<Control*> docked_;
-  mutable std::uint64_t dockedAt_ = 0;
+  mutable bool dockedMade_ = false;
   const std::vector<Control*>& Docked() const;
   Control* Search(std::string_view name) const;
 };

@@ -203,6 +203,21 @@ TEST(Controls, AlignmentInsideTheParent) {
   EXPECT_EQ((std::vector<int>{late.Left(), late.Top()}), (std::vector<int>{0, 5}));
 }
 
+// Aligned anew between two prints, with nothing added: the second print
+// docks the control as it is aligned now.
+TEST(Controls, RealignedControlDocksAnew) {
+  auto report = FakeReport();
+  Panel& panel = report->Add<Band>("band").Add<Panel>("panel");
+  panel.SetBounds(0, 0, 100, 60);
+  Draw& draw = panel.Add<Draw>("draw");
+  draw.SetBounds(5, 5, 20, 10);
+  PrintOnce(*report);
+  EXPECT_EQ(draw.Top(), 5);
+  draw.SetAlignInParent(ControlAlign::BottomOnly);
+  PrintOnce(*report);
+  EXPECT_EQ(draw.Top(), 50);
+}
+
 TEST(Controls, FixedMemoPrintsTheLinesItsBoxHolds) {
   for (bool integral : {true, false}) {
     auto report = FakeReport();
