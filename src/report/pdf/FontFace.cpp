@@ -174,15 +174,11 @@ FontFace::FontFace(std::string path) : path_(std::move(path)) {
   }
   chars.push_back(' ');
   std::vector<ShapedGlyph> shaped;
-  if (PositioningIsInert(blob_)) {
-    hb_face_t* withoutPositioning = FaceWithoutPositioning(face_);
-    hb_font_t* font = hb_font_create(withoutPositioning);
-    ShapeWith(font, chars, static_cast<int>(upem_), shaped);
-    hb_font_destroy(font);
-    hb_face_destroy(withoutPositioning);
-  } else {
-    ShapeWithHarfBuzz(chars, static_cast<int>(upem_), shaped);
-  }
+  hb_face_t* checked = PositioningIsInert(blob_) ? FaceWithoutPositioning(face_) : hb_face_reference(face_);
+  hb_font_t* font = hb_font_create(checked);
+  ShapeWith(font, chars, static_cast<int>(upem_), shaped);
+  hb_font_destroy(font);
+  hb_face_destroy(checked);
   if (shaped.size() != codes.size() + 1) return;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     hb_codepoint_t glyph = 0;
