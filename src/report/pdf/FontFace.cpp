@@ -86,19 +86,6 @@ bool PositioningIsInert(hb_blob_t* file) {
   return false;
 }
 
-// A face showing the tables of `face` except the positioning table.
-hb_face_t* FaceWithoutPositioning(hb_face_t* face) {
-  hb_face_t* copy = hb_face_create_for_tables(
-      [](hb_face_t*, hb_tag_t tag, void* base) -> hb_blob_t* {
-        if (tag == HB_TAG('G', 'P', 'O', 'S')) return hb_blob_get_empty();
-        return hb_face_reference_table(static_cast<hb_face_t*>(base), tag);
-      },
-      hb_face_reference(face), [](void* base) { hb_face_destroy(static_cast<hb_face_t*>(base)); });
-  hb_face_set_upem(copy, hb_face_get_upem(face));
-  hb_face_set_glyph_count(copy, hb_face_get_glyph_count(face));
-  return copy;
-}
-
 }  // namespace
 
 FontFace::FontFace(std::string path) : path_(std::move(path)) {
@@ -174,7 +161,9 @@ FontFace::FontFace(std::string path) : path_(std::move(path)) {
   }
   chars.push_back(' ');
   std::vector<ShapedGlyph> shaped;
-  hb_face_t* checked = PositioningIsInert(blob_) ? FaceWithoutPositioning(face_) : hb_face_reference(face_);
+  hb_face_t* checked = PositioningIsInert(blob_)
+                           ? FaceWithTable(face_, HB_TAG('G', 'P', 'O', 'S'), hb_blob_get_empty())
+                           : hb_face_reference(face_);
   hb_font_t* font = hb_font_create(checked);
   ShapeWith(font, chars, static_cast<int>(upem_), shaped);
   hb_font_destroy(font);
@@ -303,6 +292,30 @@ void FontFace::ShapeWith(hb_font_t* font, std::string_view text, int pixelSize,
     out.push_back(ShapedGlyph{info[i].codepoint, advance, piece});
   }
   hb_buffer_destroy(buffer);
+}
+
+hb_face_t* FaceWithTable(hb_face_t* face, std::uint32_t tag, hb_blob_t* table) {
+  struct Source {
+    hb_face_t* face;
+    std::uint32_t tag;
+    hb_blob_t* table;
+  };
+  auto* source = new Source{hb_face_reference(face), tag, hb_blob_reference(table)};
+  hb_face_t* copy = hb_face_create_for_tables(
+      [](hb_face_t*, hb_tag_t wanted, void* data) -> hb_blob_t* {
+        const auto* s = static_cast<const Source*>(data);
+        return wanted == s->tag ? hb_blob_reference(s->table) : hb_face_reference_table(s->face, wanted);
+      },
+      source,
+      [](void* data) {
+        auto* s = static_cast<Source*>(data);
+        hb_blob_destroy(s->table);
+        hb_face_destroy(s->face);
+        delete s;
+      });
+  hb_face_set_upem(copy, hb_face_get_upem(face));
+  hb_face_set_glyph_count(copy, hb_face_get_glyph_count(face));
+  return copy;
 }
 
 std::string FontFolder() {

@@ -125,6 +125,10 @@ class FontFace {
   std::array<std::uint16_t, kTableSize> advanceOf_{};  // of the plain characters' glyphs, font units
 };
 
+// A face showing the tables of `face`, with `table` in place of the one
+// tagged `tag` (an empty blob hides it). Both are referenced, not copied.
+hb_face_t* FaceWithTable(hb_face_t* face, std::uint32_t tag, hb_blob_t* table);
+
 // The folder of the pinned font files: $VELMORA_FONT_DIR when set, else the
 // folder of the fonts-liberation2 package.
 std::string FontFolder();

@@ -511,22 +511,10 @@ class Writer {
   // subset's map comes out with the same entries for those characters. The
   // viewer draws the glyphs by number (CIDToGIDMap /Identity); the map only
   // keeps the font file complete.
-  struct SubsetSource {
-    const FontFace* face;
-    hb_blob_t* cmap;
-  };
-  static hb_blob_t* SourceTable(hb_face_t*, hb_tag_t tag, void* data) {
-    const auto* source = static_cast<const SubsetSource*>(data);
-    if (tag == HB_TAG('c', 'm', 'a', 'p')) return hb_blob_reference(source->cmap);
-    return hb_face_reference_table(source->face->HbFace(), tag);
-  }
-
   void Subset(FontUse& use) {
     std::unique_ptr<hb_blob_t, HbBlobDeleter> cmap(CmapBlob(use));
-    SubsetSource source{use.face, cmap.get()};
-    std::unique_ptr<hb_face_t, HbFaceDeleter> face(hb_face_create_for_tables(SourceTable, &source, nullptr));
-    hb_face_set_upem(face.get(), use.face->UnitsPerEm());
-    hb_face_set_glyph_count(face.get(), static_cast<unsigned>(use.used.size()));
+    std::unique_ptr<hb_face_t, HbFaceDeleter> face(
+        FaceWithTable(use.face->HbFace(), HB_TAG('c', 'm', 'a', 'p'), cmap.get()));
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
     if (!input) throw std::runtime_error("Erro ao gerar PDF: memória insuficiente");
     hb_set_t* glyphs = hb_subset_input_glyph_set(input);
