@@ -12,6 +12,9 @@ namespace velmora {
 void PrepararMemoriaDoLote() {
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  // The threads that help write a long document allocate from this heap
+  // too, instead of each faulting in an arena of its own.
+  mallopt(M_ARENA_MAX, 1);
 
   constexpr std::size_t kReserva = 64u << 20;
   constexpr std::uintptr_t kPagina = 4096;

@@ -9,7 +9,8 @@ namespace velmora {
 // grown once by 64 MB of address space on which the system is asked for
 // huge pages. A long note touches some 15 MB; in pages of 4 KB that is
 // thousands of page faults, which cost such a process more than any other
-// single thing. Where huge pages are off, or the heap cannot grow, only the
+// single thing. Every thread of the process allocates from that heap.
+// Where huge pages are off, or the heap cannot grow, only the
 // first part applies. Call it once, early, before the work starts.
 void PrepararMemoriaDoLote();
 

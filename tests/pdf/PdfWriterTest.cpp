@@ -193,6 +193,55 @@ TEST_F(PdfFile, EveryRunLandsWhereItWasPut) {
   }
 }
 
+// A long document's pages are written on more than one thread: the file
+// still holds each page's own content in page order, with each run in its
+// own face, the opacities of every page among the shared resources, and
+// progress reported page by page in order; writing it again gives the same
+// bytes.
+TEST_F(PdfFile, PagesOfALongDocumentComeInOrder) {
+  const FontFace* const faces[] = {&FaceFor("Arial", false, false), &FaceFor("Times New Roman", true, false),
+                                   &FaceFor("Courier New", false, false)};
+  constexpr int kPages = 13;
+  std::vector<std::string> texts;
+  for (int i = 0; i < kPages; ++i) texts.push_back("Página " + std::to_string(i + 1) + " de " + std::to_string(kPages));
+  std::vector<Page> pages(kPages);
+  for (int i = 0; i < kPages; ++i) {
+    // Runs in a face of their own on some pages only: each page's runs are
+    // its own slice of the document's.
+    for (int k = 0; k <= i % 3; ++k) pages[i].items.emplace_back(TextAt(40 + 20 * k, *faces[(i + k) % 3], texts[i]));
+    Line rule;
+    rule.x1 = 20, rule.x2 = 300, rule.y1 = rule.y2 = 100 + i;
+    pages[i].items.emplace_back(rule);
+  }
+  Text faint = TextAt(200, *faces[0], "marca");
+  faint.color.a = 64;
+  pages[3].items.push_back(faint);
+  faint.color.a = 200;
+  pages[11].items.push_back(faint);
+
+  std::vector<int> progress;
+  const std::string bytes = WritePdf(pages, Info{}, [&](int page) { progress.push_back(page); });
+  std::vector<int> inOrder(kPages);
+  for (int i = 0; i < kPages; ++i) inOrder[i] = i;
+  EXPECT_EQ(progress, inOrder);
+  EXPECT_EQ(WritePdf(pages, Info{}), bytes);
+  EXPECT_NE(bytes.find("/GA64 << /ca 0.251"), std::string::npos);
+  EXPECT_NE(bytes.find("/GA200 << /ca 0.784"), std::string::npos);
+
+  if (!HasTool("qpdf") || !HasTool("pdftotext")) GTEST_SKIP() << "qpdf or pdftotext not installed: file not checked";
+  const std::string path = Save(bytes, "velmora-long.pdf");
+  std::string check = RunCommand("qpdf --check '" + path + "' 2>&1");
+  EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+  for (int i = 0; i < kPages; ++i) {
+    const std::string page = std::to_string(i + 1);
+    std::string expected;
+    for (int k = 0; k <= i % 3; ++k) expected += texts[i] + "\n";
+    if (i == 3 || i == 11) expected += "marca\n";
+    EXPECT_EQ(RunCommand("pdftotext -raw -f " + page + " -l " + page + " '" + path + "' - | tr -d '\\f'"),
+              expected) << "page " << page;
+  }
+}
+
 // A JPEG goes in as it is (DCTDecode), other pictures as compressed RGB with
 // a soft mask only when some pixel is translucent; a picture on two pages is
 // stored once, and cropping and opacity still give a sound file.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,9 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace velmora::pdf {
 
@@ -300,11 +304,8 @@ class Writer {
     out_ += "] >>\n";
     End();
 
+    WritePages(pageDone);
     std::vector<int> pictureObjects;
-    for (int i = 0; i < pageCount; ++i) {
-      WritePage(pages_[static_cast<std::size_t>(i)], kFirstPageObject + 2 * i);
-      if (pageDone) pageDone(i);
-    }
     for (const Picture* picture : pictures_) pictureObjects.push_back(WritePicture(*picture));
     std::vector<int> fontObjects;
     for (auto& use : fonts_) fontObjects.push_back(WriteFont(*use));
@@ -397,6 +398,7 @@ class Writer {
  private:
   static constexpr int kCatalog = 1, kPages = 2, kResources = 3, kInfo = 4, kMetadata = 5;
   static constexpr int kFirstPageObject = 6;
+  static constexpr std::size_t kPagesForHelpers = 4;
 
   void Begin(int object) {
     if (offsets_.size() <= static_cast<std::size_t>(object)) offsets_.resize(static_cast<std::size_t>(object) + 1, 0);
@@ -410,11 +412,14 @@ class Writer {
   // A stream object of `data`, compressed when `compress`; `extra` goes into
   // its dictionary.
   void Stream(int object, std::string_view data, std::string_view extra, bool compress = true) {
-    std::string_view body = compress ? DeflateInto(data, packed_) : data;
+    StreamObject(object, compress ? DeflateInto(data, packed_) : data, compress, extra);
+  }
+  // A stream object of `body`, compressed already when `compressed`.
+  void StreamObject(int object, std::string_view body, bool compressed, std::string_view extra) {
     Begin(object);
     out_ += "<< /Length ";
     AppendInt(out_, static_cast<long long>(body.size()));
-    if (compress) out_ += " /Filter /FlateDecode";
+    if (compressed) out_ += " /Filter /FlateDecode";
     if (!extra.empty()) {
       out_ += ' ';
       out_ += extra;
@@ -425,7 +430,8 @@ class Writer {
     End();
   }
 
-  FontUse& UseOf(const FontFace* face) {
+  // The use of a face, made at its first run.
+  FontUse& AddUse(const FontFace* face) {
     if (lastUse_ && lastUse_->face == face) return *lastUse_;  // runs of one face come in a row
     for (auto& use : fonts_)
       if (use->face == face) return *(lastUse_ = use.get());
@@ -439,12 +445,19 @@ class Writer {
     fonts_.push_back(std::move(use));
     return *(lastUse_ = fonts_.back().get());
   }
+  // The use of a face that has been collected.
+  const FontUse& UseOf(const FontFace* face) const {
+    for (const auto& use : fonts_)
+      if (use->face == face) return *use;
+    throw std::logic_error("PDF: face not collected");
+  }
 
   void Collect(const Page& page) {
+    pageFirstRun_.push_back(runs_.size());
     for (const Item& item : page.items) {
       if (const Text* text = std::get_if<Text>(&item)) {
         if (!text->face || text->text.empty()) continue;
-        FontUse& use = UseOf(text->face);
+        FontUse& use = AddUse(text->face);
         // Shaped once: the glyphs are kept, without their texts, for writing
         // the run.
         shaped_.clear();
@@ -556,316 +569,428 @@ class Writer {
 
   // ------------------------------------------------------------ content
 
-  // What the content stream has set so far, so that nothing is set twice.
-  struct State {
-    bool inText = false;
-    // Inside BT, after an unturned run: the origin of that run as written
-    // (thousandths of a unit), and for each way of parsing numbers, the
-    // origin of the text matrix and the moves added up since (see MoveText).
-    bool originKnown = false;
-    long long originX = 0, originY = 0;
-    double matrixX[2] = {}, matrixY[2] = {}, lineX[2] = {}, lineY[2] = {};
-    const FontUse* font = nullptr;
-    int pixelSize = 0;
-    bool fillKnown = false;
-    Rgba fill;
-    bool strokeKnown = false;
-    Rgba stroke;
-    double lineWidth = -1;
-    bool dotted = false;
-    int alpha = 255;
-    bool inPath = false;  // an open path of line segments, stroked when anything else comes
+  // What one page's content stream comes to: its bytes compressed, and the
+  // opacities it names (their graphics states go into the shared resources).
+  struct PageStream {
+    std::string packed;
+    std::vector<int> alphas;
   };
 
-  // Room for the longest operator but a run of text: six numbers and a name.
-  static constexpr std::size_t kOperatorRoom = 192;
+  // Writes the content streams of pages, one at a time, from what the whole
+  // document has collected (read only): each thread that writes pages has
+  // one of these.
+  class Content {
+   public:
+    explicit Content(const Writer& writer) : w_(writer) {}
 
-  void SetAlpha(State& s, int alpha) {
-    if (s.alpha == alpha) return;
-    s.alpha = alpha;
-    PutAlpha(alpha);
-  }
-  void PutAlpha(int alpha) {
-    if (std::find(alphas_.begin(), alphas_.end(), alpha) == alphas_.end()) alphas_.push_back(alpha);
-    char* p = PutText(content_.Room(kOperatorRoom), "/GA");
-    p = std::to_chars(p, p + 8, alpha).ptr;
-    content_.Done(PutText(p, " gs\n"));
-  }
-  void PutColor(Rgba color, const char (&op)[4]) {
-    char* p = content_.Room(kOperatorRoom);
-    for (std::uint8_t v : {color.r, color.g, color.b}) {
-      p = PutNum(p, v / 255.0);
-      *p++ = ' ';
-    }
-    content_.Done(PutText(p, op));
-  }
-  void SetFill(State& s, Rgba color) {
-    if (s.fillKnown && s.fill == color) return;
-    PutColor(color, "rg\n");
-    s.fill = color;
-    s.fillKnown = true;
-  }
-  void SetStroke(State& s, Rgba color) {
-    if (s.strokeKnown && s.stroke == color) return;
-    PutColor(color, "RG\n");
-    s.stroke = color;
-    s.strokeKnown = true;
-  }
-  void SetPen(State& s, double width, bool dotted) {
-    char* p = content_.Room(kOperatorRoom);
-    if (s.lineWidth != width) {
-      p = PutText(PutNum(p, width), " w\n");
-      s.lineWidth = width;
-      if (dotted) s.dotted = !dotted;  // the dash pattern scales with the width
-    }
-    if (s.dotted != dotted) {
-      if (dotted) {
-        *p++ = '[';
-        p = PutNum(p, width);
-        *p++ = ' ';
-        p = PutText(PutNum(p, 2 * width), "] 0 d\n");
-      } else {
-        p = PutText(p, "[] 0 d\n");
+    // The content of `page`, whose runs start at `firstRun` of the
+    // collected ones, compressed into `out`.
+    void Write(const Page& page, std::size_t firstRun, PageStream& out) {
+      content_.Clear();
+      alphas_ = &out.alphas;
+      alphas_->clear();
+      nextRun_ = firstRun;
+      Matrix({0.75, 0, 0, -0.75, 0, PageHeight(page)}, "cm\n");
+      State s;
+      for (const Item& item : page.items) {
+        std::visit(
+            [&](const auto& v) {
+              using T = std::decay_t<decltype(v)>;
+              if constexpr (std::is_same_v<T, Text>) WriteText(s, v);
+              else if constexpr (std::is_same_v<T, Line>) WriteLine(s, v);
+              else if constexpr (std::is_same_v<T, Box>) WriteBox(s, v);
+              else if constexpr (std::is_same_v<T, Bar>) WriteBar(s, v);
+              else WritePictureItem(s, v);
+            },
+            item);
       }
-      s.dotted = dotted;
+      EndAll(s);
+      // Kept at its size until the file takes it: room for the worst case
+      // is several times what a page compresses to.
+      out.packed = DeflateInto(content_.View(), packed_);
     }
-    content_.Done(p);
-  }
-  void EndText(State& s) {
-    if (!s.inText) return;
-    content_.Done(PutText(content_.Room(kOperatorRoom), "ET\n"));
-    s.inText = false;
-    s.originKnown = false;
-  }
-  void EndPath(State& s) {
-    if (!s.inPath) return;
-    content_.Done(PutText(content_.Room(kOperatorRoom), "S\n"));
-    s.inPath = false;
-  }
-  void EndAll(State& s) {
-    EndText(s);
-    EndPath(s);
-  }
 
-  // "x y w h re <op>" and a line end.
-  template <std::size_t N>
-  void Rect(double x, double y, double w, double h, const char (&op)[N]) {
-    char* p = content_.Room(kOperatorRoom);
-    for (double v : {x, y, w, h}) {
-      p = PutNum(p, v);
-      *p++ = ' ';
+   private:
+    const FontUse& UseOf(const FontFace* face) {
+      if (!lastUse_ || lastUse_->face != face) lastUse_ = &w_.UseOf(face);  // runs of one face come in a row
+      return *lastUse_;
     }
-    p = PutText(PutText(p, "re "), op);
-    *p++ = '\n';
-    content_.Done(p);
-  }
-  // "a b c d e f cm" and a line end; a turn's cosines and sines that are
-  // zero but for rounding are written as 0.
-  void Matrix(const double (&m)[6], const char (&op)[4]) {
-    char* p = content_.Room(kOperatorRoom);
-    for (int i = 0; i < 6; ++i) {
-      p = PutNum(p, i < 4 && std::abs(m[i]) < 1e-12 ? 0.0 : m[i]);
-      *p++ = ' ';
-    }
-    content_.Done(PutText(p, op));
-  }
 
-  // Moves the origin of unturned text from the run before to (x, y)
-  // (thousandths) with Td, which is shorter than a new text matrix and
-  // repeats from row to row, so it compresses well. A reader adds the moves
-  // up in double precision; a glyph that lands an ulp away from where the
-  // text matrix would put it can fall on the other side of a pixel boundary,
-  // so the move is written only when the sum, whichever way the reader
-  // parses numbers, is exactly the number it parses for the position itself.
-  // False when not (nothing written).
-  bool MoveText(State& s, long long x, long long y) {
-    if (!s.originKnown) return false;
-    const long long dx = x - s.originX, dy = s.originY - y;
-    double lineX[2], lineY[2];
-    for (int way : {0, 1}) {
-      // The text matrix is [1 0 0 -1 matrixX matrixY]; a coordinate that
-      // does not move stays where it was written.
-      lineX[way] = s.lineX[way] + ParsedMilli(dx, way);
-      lineY[way] = s.lineY[way] + ParsedMilli(dy, way);
-      if (dx != 0 && lineX[way] + s.matrixX[way] != ParsedMilli(x, way)) return false;
-      if (dy != 0 && -lineY[way] + s.matrixY[way] != ParsedMilli(y, way)) return false;
-    }
-    char* p = PutMilli(content_.Room(kOperatorRoom), dx);
-    *p++ = ' ';
-    content_.Done(PutText(PutMilli(p, dy), " Td\n"));
-    for (int way : {0, 1}) {
-      s.lineX[way] = lineX[way];
-      s.lineY[way] = lineY[way];
-    }
-    return true;
-  }
+  
+    // What the content stream has set so far, so that nothing is set twice.
+    struct State {
+      bool inText = false;
+      // Inside BT, after an unturned run: the origin of that run as written
+      // (thousandths of a unit), and for each way of parsing numbers, the
+      // origin of the text matrix and the moves added up since (see MoveText).
+      bool originKnown = false;
+      long long originX = 0, originY = 0;
+      double matrixX[2] = {}, matrixY[2] = {}, lineX[2] = {}, lineY[2] = {};
+      const FontUse* font = nullptr;
+      int pixelSize = 0;
+      bool fillKnown = false;
+      Rgba fill;
+      bool strokeKnown = false;
+      Rgba stroke;
+      double lineWidth = -1;
+      bool dotted = false;
+      int alpha = 255;
+      bool inPath = false;  // an open path of line segments, stroked when anything else comes
+    };
 
-  void WriteText(State& s, const Text& t) {
-    if (!t.face || t.text.empty()) return;
-    EndPath(s);
-    FontUse& use = UseOf(t.face);
-    const int pixelSize = SubUnitPixelSize(t.points);
-    SetAlpha(s, t.color.a);
-    if (!s.inText) {
-      content_.Done(PutText(content_.Room(kOperatorRoom), "BT\n"));
-      s.inText = true;
+    // Room for the longest operator but a run of text: six numbers and a name.
+    static constexpr std::size_t kOperatorRoom = 192;
+
+    void SetAlpha(State& s, int alpha) {
+      if (s.alpha == alpha) return;
+      s.alpha = alpha;
+      PutAlpha(alpha);
     }
-    SetFill(s, t.color);
-    if (s.font != &use || s.pixelSize != pixelSize) {
-      char* p = PutText(content_.Room(kOperatorRoom), "/F");
-      p = std::to_chars(p, p + 12, use.index).ptr;
-      *p++ = ' ';
-      content_.Done(PutText(PutNum(p, pixelSize / kSubUnits), " Tf\n"));
-      s.font = &use;
-      s.pixelSize = pixelSize;
+    void PutAlpha(int alpha) {
+      if (std::find(alphas_->begin(), alphas_->end(), alpha) == alphas_->end()) alphas_->push_back(alpha);
+      char* p = PutText(content_.Room(kOperatorRoom), "/GA");
+      p = std::to_chars(p, p + 8, alpha).ptr;
+      content_.Done(PutText(p, " gs\n"));
     }
-    // Text space: x along the run, y up from the baseline, in a page whose
-    // y axis points down.
-    const double rad = t.angle * M_PI / 180.0;
-    const double cs = t.angle == 0 ? 1.0 : std::cos(rad), sn = t.angle == 0 ? 0.0 : std::sin(rad);
-    const long long x = Milli(t.x), y = Milli(t.y);
-    if (t.angle != 0 || !MoveText(s, x, y)) {
+    void PutColor(Rgba color, const char (&op)[4]) {
       char* p = content_.Room(kOperatorRoom);
-      if (t.angle == 0) {
-        p = PutText(p, "1 0 0 -1 ");
-      } else {
-        for (double v : {cs, -sn, -sn, -cs}) {
-          p = PutNum(p, std::abs(v) < 1e-12 ? 0.0 : v);
+      for (std::uint8_t v : {color.r, color.g, color.b}) {
+        p = PutNum(p, v / 255.0);
+        *p++ = ' ';
+      }
+      content_.Done(PutText(p, op));
+    }
+    void SetFill(State& s, Rgba color) {
+      if (s.fillKnown && s.fill == color) return;
+      PutColor(color, "rg\n");
+      s.fill = color;
+      s.fillKnown = true;
+    }
+    void SetStroke(State& s, Rgba color) {
+      if (s.strokeKnown && s.stroke == color) return;
+      PutColor(color, "RG\n");
+      s.stroke = color;
+      s.strokeKnown = true;
+    }
+    void SetPen(State& s, double width, bool dotted) {
+      char* p = content_.Room(kOperatorRoom);
+      if (s.lineWidth != width) {
+        p = PutText(PutNum(p, width), " w\n");
+        s.lineWidth = width;
+        if (dotted) s.dotted = !dotted;  // the dash pattern scales with the width
+      }
+      if (s.dotted != dotted) {
+        if (dotted) {
+          *p++ = '[';
+          p = PutNum(p, width);
           *p++ = ' ';
+          p = PutText(PutNum(p, 2 * width), "] 0 d\n");
+        } else {
+          p = PutText(p, "[] 0 d\n");
+        }
+        s.dotted = dotted;
+      }
+      content_.Done(p);
+    }
+    void EndText(State& s) {
+      if (!s.inText) return;
+      content_.Done(PutText(content_.Room(kOperatorRoom), "ET\n"));
+      s.inText = false;
+      s.originKnown = false;
+    }
+    void EndPath(State& s) {
+      if (!s.inPath) return;
+      content_.Done(PutText(content_.Room(kOperatorRoom), "S\n"));
+      s.inPath = false;
+    }
+    void EndAll(State& s) {
+      EndText(s);
+      EndPath(s);
+    }
+
+    // "x y w h re <op>" and a line end.
+    template <std::size_t N>
+    void Rect(double x, double y, double w, double h, const char (&op)[N]) {
+      char* p = content_.Room(kOperatorRoom);
+      for (double v : {x, y, w, h}) {
+        p = PutNum(p, v);
+        *p++ = ' ';
+      }
+      p = PutText(PutText(p, "re "), op);
+      *p++ = '\n';
+      content_.Done(p);
+    }
+    // "a b c d e f cm" and a line end; a turn's cosines and sines that are
+    // zero but for rounding are written as 0.
+    void Matrix(const double (&m)[6], const char (&op)[4]) {
+      char* p = content_.Room(kOperatorRoom);
+      for (int i = 0; i < 6; ++i) {
+        p = PutNum(p, i < 4 && std::abs(m[i]) < 1e-12 ? 0.0 : m[i]);
+        *p++ = ' ';
+      }
+      content_.Done(PutText(p, op));
+    }
+
+    // Moves the origin of unturned text from the run before to (x, y)
+    // (thousandths) with Td, which is shorter than a new text matrix and
+    // repeats from row to row, so it compresses well. A reader adds the moves
+    // up in double precision; a glyph that lands an ulp away from where the
+    // text matrix would put it can fall on the other side of a pixel boundary,
+    // so the move is written only when the sum, whichever way the reader
+    // parses numbers, is exactly the number it parses for the position itself.
+    // False when not (nothing written).
+    bool MoveText(State& s, long long x, long long y) {
+      if (!s.originKnown) return false;
+      const long long dx = x - s.originX, dy = s.originY - y;
+      double lineX[2], lineY[2];
+      for (int way : {0, 1}) {
+        // The text matrix is [1 0 0 -1 matrixX matrixY]; a coordinate that
+        // does not move stays where it was written.
+        lineX[way] = s.lineX[way] + ParsedMilli(dx, way);
+        lineY[way] = s.lineY[way] + ParsedMilli(dy, way);
+        if (dx != 0 && lineX[way] + s.matrixX[way] != ParsedMilli(x, way)) return false;
+        if (dy != 0 && -lineY[way] + s.matrixY[way] != ParsedMilli(y, way)) return false;
+      }
+      char* p = PutMilli(content_.Room(kOperatorRoom), dx);
+      *p++ = ' ';
+      content_.Done(PutText(PutMilli(p, dy), " Td\n"));
+      for (int way : {0, 1}) {
+        s.lineX[way] = lineX[way];
+        s.lineY[way] = lineY[way];
+      }
+      return true;
+    }
+
+    void WriteText(State& s, const Text& t) {
+      if (!t.face || t.text.empty()) return;
+      EndPath(s);
+      const FontUse& use = UseOf(t.face);
+      const int pixelSize = SubUnitPixelSize(t.points);
+      SetAlpha(s, t.color.a);
+      if (!s.inText) {
+        content_.Done(PutText(content_.Room(kOperatorRoom), "BT\n"));
+        s.inText = true;
+      }
+      SetFill(s, t.color);
+      if (s.font != &use || s.pixelSize != pixelSize) {
+        char* p = PutText(content_.Room(kOperatorRoom), "/F");
+        p = std::to_chars(p, p + 12, use.index).ptr;
+        *p++ = ' ';
+        content_.Done(PutText(PutNum(p, pixelSize / kSubUnits), " Tf\n"));
+        s.font = &use;
+        s.pixelSize = pixelSize;
+      }
+      // Text space: x along the run, y up from the baseline, in a page whose
+      // y axis points down.
+      const double rad = t.angle * M_PI / 180.0;
+      const double cs = t.angle == 0 ? 1.0 : std::cos(rad), sn = t.angle == 0 ? 0.0 : std::sin(rad);
+      const long long x = Milli(t.x), y = Milli(t.y);
+      if (t.angle != 0 || !MoveText(s, x, y)) {
+        char* p = content_.Room(kOperatorRoom);
+        if (t.angle == 0) {
+          p = PutText(p, "1 0 0 -1 ");
+        } else {
+          for (double v : {cs, -sn, -sn, -cs}) {
+            p = PutNum(p, std::abs(v) < 1e-12 ? 0.0 : v);
+            *p++ = ' ';
+          }
+        }
+        p = PutMilli(p, x);
+        *p++ = ' ';
+        content_.Done(PutText(PutMilli(p, y), " Tm\n"));
+        s.originKnown = t.angle == 0;
+        for (int way : {0, 1}) {
+          s.matrixX[way] = ParsedMilli(x, way);
+          s.matrixY[way] = ParsedMilli(y, way);
+          s.lineX[way] = s.lineY[way] = 0;
         }
       }
-      p = PutMilli(p, x);
-      *p++ = ' ';
-      content_.Done(PutText(PutMilli(p, y), " Tm\n"));
-      s.originKnown = t.angle == 0;
-      for (int way : {0, 1}) {
-        s.matrixX[way] = ParsedMilli(x, way);
-        s.matrixY[way] = ParsedMilli(y, way);
-        s.lineX[way] = s.lineY[way] = 0;
+      s.originX = x;
+      s.originY = y;
+      // The runs are written in the order they were collected.
+      const auto [first, count] = w_.runs_[nextRun_++];
+      std::int64_t advance64 = 0;
+      char* p = content_.Room(4 * count + 8);  // two bytes a glyph, each escaped at worst
+      *p++ = '(';
+      for (const Glyph& g : std::span(w_.glyphs_).subspan(first, count)) {
+        const unsigned glyph = g.glyph < use.newGlyph.size() ? use.newGlyph[g.glyph] : 0;
+        p = PutStringByte(p, glyph >> 8);
+        p = PutStringByte(p, glyph & 0xFF);
+        advance64 += g.advance64;
       }
+      content_.Done(PutText(p, ")Tj\n"));
+      if (!t.underline) return;
+      // The underline: the face's own position and thickness, along the run.
+      EndText(s);
+      const double scale = pixelSize / kSubUnits / t.face->UnitsPerEm();
+      const double width = static_cast<double>(advance64) / 64.0 / kSubUnits;
+      const double thick = std::max(1.0 / kSubUnits, t.face->UnderlineThickness() * scale);
+      const double offset = -t.face->UnderlinePosition() * scale;  // below the baseline
+      content_.Done(PutText(content_.Room(kOperatorRoom), "q\n"));
+      if (t.angle != 0) {
+        Matrix({cs, -sn, sn, cs, t.x, t.y}, "cm\n");
+        Rect(0, offset - thick / 2, width, thick, "f");
+      } else {
+        Rect(t.x, t.y + offset - thick / 2, width, thick, "f");
+      }
+      content_.Done(PutText(content_.Room(kOperatorRoom), "Q\n"));
     }
-    s.originX = x;
-    s.originY = y;
-    // The runs are written in the order they were collected.
-    const auto [first, count] = runs_[nextRun_++];
-    std::int64_t advance64 = 0;
-    char* p = content_.Room(4 * count + 8);  // two bytes a glyph, each escaped at worst
-    *p++ = '(';
-    for (const Glyph& g : std::span(glyphs_).subspan(first, count)) {
-      const unsigned glyph = g.glyph < use.newGlyph.size() ? use.newGlyph[g.glyph] : 0;
-      p = PutStringByte(p, glyph >> 8);
-      p = PutStringByte(p, glyph & 0xFF);
-      advance64 += g.advance64;
-    }
-    content_.Done(PutText(p, ")Tj\n"));
-    if (!t.underline) return;
-    // The underline: the face's own position and thickness, along the run.
-    EndText(s);
-    const double scale = pixelSize / kSubUnits / t.face->UnitsPerEm();
-    const double width = static_cast<double>(advance64) / 64.0 / kSubUnits;
-    const double thick = std::max(1.0 / kSubUnits, t.face->UnderlineThickness() * scale);
-    const double offset = -t.face->UnderlinePosition() * scale;  // below the baseline
-    content_.Done(PutText(content_.Room(kOperatorRoom), "q\n"));
-    if (t.angle != 0) {
-      Matrix({cs, -sn, sn, cs, t.x, t.y}, "cm\n");
-      Rect(0, offset - thick / 2, width, thick, "f");
-    } else {
-      Rect(t.x, t.y + offset - thick / 2, width, thick, "f");
-    }
-    content_.Done(PutText(content_.Room(kOperatorRoom), "Q\n"));
-  }
 
-  void WriteLine(State& s, const Line& l) {
-    EndText(s);
-    if (s.inPath && (s.lineWidth != l.width || s.dotted != l.dotted || !(s.stroke == l.color) || l.dotted ||
-                     s.alpha != l.color.a))
-      EndPath(s);
-    SetAlpha(s, l.color.a);
-    SetStroke(s, l.color);
-    SetPen(s, l.width, l.dotted);
-    char* p = PutNum(content_.Room(kOperatorRoom), l.x1);
-    *p++ = ' ';
-    p = PutText(PutNum(p, l.y1), " m ");
-    p = PutNum(p, l.x2);
-    *p++ = ' ';
-    content_.Done(PutText(PutNum(p, l.y2), " l\n"));
-    s.inPath = true;
-    if (l.dotted) EndPath(s);  // a dash pattern runs along one line only
-  }
+    void WriteLine(State& s, const Line& l) {
+      EndText(s);
+      if (s.inPath && (s.lineWidth != l.width || s.dotted != l.dotted || !(s.stroke == l.color) || l.dotted ||
+                       s.alpha != l.color.a))
+        EndPath(s);
+      SetAlpha(s, l.color.a);
+      SetStroke(s, l.color);
+      SetPen(s, l.width, l.dotted);
+      char* p = PutNum(content_.Room(kOperatorRoom), l.x1);
+      *p++ = ' ';
+      p = PutText(PutNum(p, l.y1), " m ");
+      p = PutNum(p, l.x2);
+      *p++ = ' ';
+      content_.Done(PutText(PutNum(p, l.y2), " l\n"));
+      s.inPath = true;
+      if (l.dotted) EndPath(s);  // a dash pattern runs along one line only
+    }
 
-  void WriteBox(State& s, const Box& b) {
-    EndAll(s);
-    if (b.filled) {
-      SetAlpha(s, b.fill.a);
-      SetFill(s, b.fill);
+    void WriteBox(State& s, const Box& b) {
+      EndAll(s);
+      if (b.filled) {
+        SetAlpha(s, b.fill.a);
+        SetFill(s, b.fill);
+        Rect(b.x, b.y, b.width, b.height, "f");
+      }
+      if (!b.stroked) return;
+      double half = b.strokeWidth / 2;
+      SetAlpha(s, b.stroke.a);
+      SetStroke(s, b.stroke);
+      SetPen(s, b.strokeWidth, b.dotted);
+      Rect(b.x + half, b.y + half, b.width - 2 * half, b.height - 2 * half, "S");
+    }
+
+    void WriteBar(State& s, const Bar& b) {
+      EndAll(s);
+      SetAlpha(s, b.color.a);
+      SetFill(s, b.color);
       Rect(b.x, b.y, b.width, b.height, "f");
     }
-    if (!b.stroked) return;
-    double half = b.strokeWidth / 2;
-    SetAlpha(s, b.stroke.a);
-    SetStroke(s, b.stroke);
-    SetPen(s, b.strokeWidth, b.dotted);
-    Rect(b.x + half, b.y + half, b.width - 2 * half, b.height - 2 * half, "S");
-  }
 
-  void WriteBar(State& s, const Bar& b) {
-    EndAll(s);
-    SetAlpha(s, b.color.a);
-    SetFill(s, b.color);
-    Rect(b.x, b.y, b.width, b.height, "f");
-  }
-
-  void WritePictureItem(State& s, const PictureItem& p) {
-    if (!p.picture || p.picture->width <= 0 || p.picture->height <= 0) return;
-    if (p.source[2] <= 0 || p.source[3] <= 0 || p.target[2] <= 0 || p.target[3] <= 0) return;
-    EndAll(s);
-    std::size_t index = static_cast<std::size_t>(
-        std::find(pictures_.begin(), pictures_.end(), p.picture) - pictures_.begin());
-    content_.Done(PutText(content_.Room(kOperatorRoom), "q\n"));
-    int alpha = static_cast<int>(std::lround(std::clamp(p.opacity, 0.0, 1.0) * 255));
-    if (alpha != 255) PutAlpha(alpha);
-    const double sx = p.target[2] / p.source[2], sy = p.target[3] / p.source[3];
-    const bool whole = p.source[0] == 0 && p.source[1] == 0 && p.source[2] == p.picture->width &&
-                       p.source[3] == p.picture->height;
-    if (!whole) Rect(p.target[0], p.target[1], p.target[2], p.target[3], "W n");
-    // The image fills the unit square with its first row at the top.
-    const double w = p.picture->width * sx, h = p.picture->height * sy;
-    const double x = p.target[0] - p.source[0] * sx, y = p.target[1] - p.source[1] * sy;
-    Matrix({w, 0, 0, -h, x, y + h}, "cm ");
-    char* o = PutText(content_.Room(kOperatorRoom), "/Im");
-    o = std::to_chars(o, o + 20, index).ptr;
-    content_.Done(PutText(o, " Do\nQ\n"));
-  }
-
-  void WritePage(const Page& page, int object) {
-    content_.Clear();
-    // Whole points, as printers and viewers name paper sizes (A4: 595 x 842).
-    const double width = std::round(page.widthMm * kPointsPerMm), height = std::round(page.heightMm * kPointsPerMm);
-    Matrix({0.75, 0, 0, -0.75, 0, height}, "cm\n");
-    State s;
-    for (const Item& item : page.items) {
-      std::visit(
-          [&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, Text>) WriteText(s, v);
-            else if constexpr (std::is_same_v<T, Line>) WriteLine(s, v);
-            else if constexpr (std::is_same_v<T, Box>) WriteBox(s, v);
-            else if constexpr (std::is_same_v<T, Bar>) WriteBar(s, v);
-            else WritePictureItem(s, v);
-          },
-          item);
+    void WritePictureItem(State& s, const PictureItem& p) {
+      if (!p.picture || p.picture->width <= 0 || p.picture->height <= 0) return;
+      if (p.source[2] <= 0 || p.source[3] <= 0 || p.target[2] <= 0 || p.target[3] <= 0) return;
+      EndAll(s);
+      std::size_t index = static_cast<std::size_t>(
+          std::find(w_.pictures_.begin(), w_.pictures_.end(), p.picture) - w_.pictures_.begin());
+      content_.Done(PutText(content_.Room(kOperatorRoom), "q\n"));
+      int alpha = static_cast<int>(std::lround(std::clamp(p.opacity, 0.0, 1.0) * 255));
+      if (alpha != 255) PutAlpha(alpha);
+      const double sx = p.target[2] / p.source[2], sy = p.target[3] / p.source[3];
+      const bool whole = p.source[0] == 0 && p.source[1] == 0 && p.source[2] == p.picture->width &&
+                         p.source[3] == p.picture->height;
+      if (!whole) Rect(p.target[0], p.target[1], p.target[2], p.target[3], "W n");
+      // The image fills the unit square with its first row at the top.
+      const double w = p.picture->width * sx, h = p.picture->height * sy;
+      const double x = p.target[0] - p.source[0] * sx, y = p.target[1] - p.source[1] * sy;
+      Matrix({w, 0, 0, -h, x, y + h}, "cm ");
+      char* o = PutText(content_.Room(kOperatorRoom), "/Im");
+      o = std::to_chars(o, o + 20, index).ptr;
+      content_.Done(PutText(o, " Do\nQ\n"));
     }
-    EndAll(s);
+
+    const Writer& w_;
+    Buffer content_;
+    Buffer packed_;
+    std::vector<int>* alphas_ = nullptr;  // of the page being written
+    std::size_t nextRun_ = 0;
+    const FontUse* lastUse_ = nullptr;
+  };
+
+  // The pages' content streams do not depend on one another: a document of
+  // several pages has them written on more than one thread (this one too),
+  // and the file takes them in page order as they are done.
+  void WritePages(const std::function<void(int)>& pageDone) {
+    const std::size_t n = pages_.size();
+    std::vector<PageStream> streams(n);
+    const auto done = std::make_unique<std::atomic<bool>[]>(n);
+    std::atomic<std::size_t> next{0};
+    // Writes pages as long as there are any left, calling afterPage() after each.
+    auto writeSome = [&](auto&& afterPage) {
+      Content content(*this);
+      for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < n;) {
+        content.Write(pages_[i], pageFirstRun_[i], streams[i]);
+        done[i].store(true, std::memory_order_release);
+        afterPage();
+      }
+    };
+
+    std::vector<std::exception_ptr> failures;
+    {
+      std::vector<std::jthread> helpers;
+      failures.resize(HelperCount(n));
+      for (std::size_t k = 0; k < failures.size(); ++k) {
+        try {
+          helpers.emplace_back([&, k] {
+            try {
+              writeSome([] {});
+            } catch (...) {
+              failures[k] = std::current_exception();
+              next.store(n);  // the document fails: no more pages
+            }
+          });
+        } catch (const std::system_error&) {
+          break;  // no thread to be had: the pages are written here
+        }
+      }
+      // Pages are appended while this thread writes its share, so that
+      // progress moves with them.
+      std::size_t appended = 0;
+      auto appendDone = [&] {
+        for (; appended < n && done[appended].load(std::memory_order_acquire); ++appended) {
+          WritePage(pages_[appended], kFirstPageObject + 2 * static_cast<int>(appended), streams[appended]);
+          streams[appended] = {};
+          if (pageDone) pageDone(static_cast<int>(appended));
+        }
+      };
+      try {
+        writeSome(appendDone);
+      } catch (...) {
+        next.store(n);
+        throw;  // the helpers are joined on the way out
+      }
+      helpers.clear();  // joined
+      for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+      appendDone();
+    }
+  }
+
+  // Helper threads for writing n pages: one less than the processors (up to
+  // three), and none for a short document, which a thread's start-up
+  // (its stack, its compressor) would cost more than it saves.
+  static std::size_t HelperCount(std::size_t n) {
+    if (n < kPagesForHelpers) return 0;
+    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    return std::min({processors, n, std::size_t{4}}) - 1;
+  }
+
+  // Whole points, as printers and viewers name paper sizes (A4: 595 x 842).
+  static double PageWidth(const Page& page) { return std::round(page.widthMm * kPointsPerMm); }
+  static double PageHeight(const Page& page) { return std::round(page.heightMm * kPointsPerMm); }
+
+  void WritePage(const Page& page, int object, const PageStream& stream) {
     Begin(object);
     out_ += "<< /Type /Page /Parent 2 0 R /Resources 3 0 R /MediaBox [0 0 ";
-    AppendNum(out_, width);
+    AppendNum(out_, PageWidth(page));
     out_ += ' ';
-    AppendNum(out_, height);
+    AppendNum(out_, PageHeight(page));
     out_ += "] /Contents ";
     AppendInt(out_, object + 1);
     out_ += " 0 R >>\n";
     End();
-    Stream(object + 1, content_.View(), {});
+    StreamObject(object + 1, stream.packed, true, {});
+    for (int a : stream.alphas)
+      if (std::find(alphas_.begin(), alphas_.end(), a) == alphas_.end()) alphas_.push_back(a);
   }
 
   // ------------------------------------------------------------ resources
@@ -982,7 +1107,6 @@ class Writer {
   const std::vector<Page>& pages_;
   const Info& info_;
   std::string out_;
-  Buffer content_;
   Buffer packed_;  // a stream compressed
   std::vector<std::size_t> offsets_;
   int nextObject_ = 0;
@@ -1002,7 +1126,7 @@ class Writer {
     std::size_t first, count;
   };
   std::vector<Run> runs_;
-  std::size_t nextRun_ = 0;
+  std::vector<std::size_t> pageFirstRun_;  // by page: its first of runs_
 };
 
 }  // namespace
