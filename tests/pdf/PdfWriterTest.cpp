@@ -193,6 +193,72 @@ TEST_F(PdfFile, EveryRunLandsWhereItWasPut) {
   }
 }
 
+// Rules drawn a row at a time come out as long rules that cover exactly
+// what the rows drew, gaps included; a rule under a box drawn later stays
+// under it, and a dotted rule keeps its own dash.
+TEST_F(PdfFile, RowRulesBecomeLongRulesCoveringTheSame) {
+  if (!HasTool("qpdf")) GTEST_SKIP() << "qpdf not installed";
+  const FontFace& sans = FaceFor("Arial", false, false);
+  Page page;
+  // Segments drawn, by the line they lie on ("x=..." or "y=..."): from, to.
+  std::map<std::string, std::vector<std::pair<double, double>>> drawn;
+  auto rule = [&](double x1, double y1, double x2, double y2) {
+    page.items.emplace_back(Line{x1, y1, x2, y2, 1, Rgba{}, false});
+    if (x1 == x2) drawn["x=" + std::to_string(x1)].push_back(std::minmax(y1, y2));
+    else drawn["y=" + std::to_string(y1)].push_back(std::minmax(x1, x2));
+  };
+  for (int row = 0; row < 10; ++row) {
+    const double top = 40 + 12 * row;
+    rule(20, top, 20, top + 12);
+    if (row != 5) rule(100.5, top + 12, 100.5, top);  // drawn upwards; no rule on row 5
+    rule(180, top, 180, top + 12);
+    rule(20, top + 12, 100.5, top + 12);
+    rule(100.5, top + 12, 180, top + 12);
+    page.items.emplace_back(TextAt(top + 10, sans, "linha"));
+  }
+  rule(20, 200, 60, 200);
+  Box cover;
+  cover.x = 30, cover.y = 195, cover.width = 20, cover.height = 10;
+  cover.filled = true, cover.fill = Rgba{255, 255, 255, 255};
+  page.items.emplace_back(cover);
+  page.items.emplace_back(Line{20, 220, 60, 220, 1, Rgba{}, true});
+  const std::string path = Save(WritePdf({page}, Info{}), "velmora-rules.pdf");
+  const std::string plain = path + ".qdf";
+  files_.push_back(plain);
+  RunCommand("qpdf --qdf --object-streams=disable '" + path + "' '" + plain + "'");
+  std::ifstream in(plain, std::ios::binary);
+  const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+
+  const std::regex segment(R"(([0-9.]+) ([0-9.]+) m ([0-9.]+) ([0-9.]+) l)");
+  std::map<std::string, std::vector<std::pair<double, double>>> written;
+  int segments = 0;
+  for (std::sregex_iterator it(content.begin(), content.end(), segment), end; it != end; ++it, ++segments) {
+    const double x1 = std::stod((*it)[1]), y1 = std::stod((*it)[2]), x2 = std::stod((*it)[3]), y2 = std::stod((*it)[4]);
+    if (x1 == x2) written["x=" + std::to_string(x1)].push_back(std::minmax(y1, y2));
+    else written["y=" + std::to_string(y1)].push_back(std::minmax(x1, x2));
+  }
+  // What a set of segments on one line covers: its pieces joined where they touch.
+  auto covered = [](std::vector<std::pair<double, double>> pieces) {
+    std::sort(pieces.begin(), pieces.end());
+    std::vector<std::pair<double, double>> joined;
+    for (auto piece : pieces)
+      if (!joined.empty() && piece.first <= joined.back().second) joined.back().second = std::max(joined.back().second, piece.second);
+      else joined.push_back(piece);
+    return joined;
+  };
+  drawn["y=" + std::to_string(220.0)].push_back({20, 60});  // the dotted one
+  ASSERT_EQ(written.size(), drawn.size()) << content;
+  for (auto& [line, pieces] : drawn) EXPECT_EQ(covered(written[line]), covered(pieces)) << line;
+  EXPECT_LE(segments, 2 + 2 + 10 + 2) << content;  // x=100.5 broken once; the row rules joined per row
+
+  // The rule under the box is stroked before the box is filled.
+  const std::size_t under = content.find("20 200 m 60 200 l"), box = content.find("30 195 20 10 re f");
+  ASSERT_NE(under, std::string::npos) << content;
+  ASSERT_NE(box, std::string::npos) << content;
+  EXPECT_LT(under, box);
+  EXPECT_NE(content.find("[1 2] 0 d\n20 220 m 60 220 l\nS"), std::string::npos) << content;
+}
+
 // A long document's pages are written on more than one thread: the file
 // still holds each page's own content in page order, with each run in its
 // own face, the opacities of every page among the shared resources, and

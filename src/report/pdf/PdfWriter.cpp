@@ -587,6 +587,7 @@ class Writer {
     // collected ones, compressed into `out`.
     void Write(const Page& page, std::size_t firstRun, PageStream& out) {
       content_.Clear();
+      lines_.clear();
       alphas_ = &out.alphas;
       alphas_->clear();
       nextRun_ = firstRun;
@@ -635,7 +636,6 @@ class Writer {
       double lineWidth = -1;
       bool dotted = false;
       int alpha = 255;
-      bool inPath = false;  // an open path of line segments, stroked when anything else comes
     };
 
     // Room for the longest operator but a run of text: six numbers and a name.
@@ -698,14 +698,9 @@ class Writer {
       s.inText = false;
       s.originKnown = false;
     }
-    void EndPath(State& s) {
-      if (!s.inPath) return;
-      content_.Done(PutText(content_.Room(kOperatorRoom), "S\n"));
-      s.inPath = false;
-    }
     void EndAll(State& s) {
+      StrokeLines(s);
       EndText(s);
-      EndPath(s);
     }
 
     // "x y w h re <op>" and a line end.
@@ -763,7 +758,6 @@ class Writer {
 
     void WriteText(State& s, const Text& t) {
       if (!t.face || t.text.empty()) return;
-      EndPath(s);
       const FontUse& use = UseOf(t.face);
       const int pixelSize = SubUnitPixelSize(t.points);
       SetAlpha(s, t.color.a);
@@ -821,7 +815,7 @@ class Writer {
       content_.Done(PutText(p, ")Tj\n"));
       if (!t.underline) return;
       // The underline: the face's own position and thickness, along the run.
-      EndText(s);
+      EndAll(s);
       const double scale = pixelSize / kSubUnits / t.face->UnitsPerEm();
       const double width = static_cast<double>(advance64) / 64.0 / kSubUnits;
       const double thick = std::max(1.0 / kSubUnits, t.face->UnderlineThickness() * scale);
@@ -836,22 +830,75 @@ class Writer {
       content_.Done(PutText(content_.Room(kOperatorRoom), "Q\n"));
     }
 
+    // Solid lines are held back and stroked together, as one path, when
+    // something other than text or a line of the same pen comes (or the
+    // page ends): a table's rows draw their column rules a row at a time,
+    // and a rule that goes on where one held back ends lengthens that one.
+    // A page of items then holds a few dozen long rules instead of a
+    // thousand short ones, which were a third of its content. Only text is
+    // drawn ahead of lines it used to follow; a layout keeps its texts off
+    // the rules.
     void WriteLine(State& s, const Line& l) {
+      if (l.dotted) {  // a dash pattern runs along one line only
+        EndAll(s);
+        Pen(s, l.color, l.width, true);
+        PutSegment({l.x1, l.y1, l.x2, l.y2});
+        content_.Done(PutText(content_.Room(kOperatorRoom), "S\n"));
+        return;
+      }
+      if (!lines_.empty() && (linesWidth_ != l.width || !(linesColor_ == l.color))) StrokeLines(s);
+      linesWidth_ = l.width;
+      linesColor_ = l.color;
+      Segment n{l.x1, l.y1, l.x2, l.y2};
+      if (n.x1 == n.x2 && n.y1 > n.y2) std::swap(n.y1, n.y2);
+      if (n.y1 == n.y2 && n.x1 > n.x2) std::swap(n.x1, n.x2);
+      if (!Lengthen(n)) lines_.push_back(n);
+    }
+
+    struct Segment {
+      double x1, y1, x2, y2;
+    };
+    // Lengthens a held-back rule of which n (upright or level, from its top
+    // or left end) is the continuation; false when none is among the last
+    // ones held back.
+    bool Lengthen(const Segment& n) {
+      constexpr std::size_t kReach = 64;  // more than the rules of a row
+      const bool upright = n.x1 == n.x2 && n.y1 < n.y2, level = n.y1 == n.y2 && n.x1 < n.x2;
+      if (!upright && !level) return false;
+      const std::size_t from = lines_.size() > kReach ? lines_.size() - kReach : 0;
+      for (std::size_t i = lines_.size(); i-- > from;) {
+        Segment& c = lines_[i];
+        if (upright && c.x1 == n.x1 && c.x2 == n.x1 && c.y1 < c.y2 && c.y2 == n.y1) {
+          c.y2 = n.y2;
+          return true;
+        }
+        if (level && c.y1 == n.y1 && c.y2 == n.y1 && c.x1 < c.x2 && c.x2 == n.x1) {
+          c.x2 = n.x2;
+          return true;
+        }
+      }
+      return false;
+    }
+    void StrokeLines(State& s) {
+      if (lines_.empty()) return;
       EndText(s);
-      if (s.inPath && (s.lineWidth != l.width || s.dotted != l.dotted || !(s.stroke == l.color) || l.dotted ||
-                       s.alpha != l.color.a))
-        EndPath(s);
-      SetAlpha(s, l.color.a);
-      SetStroke(s, l.color);
-      SetPen(s, l.width, l.dotted);
+      Pen(s, linesColor_, linesWidth_, false);
+      for (const Segment& segment : lines_) PutSegment(segment);
+      content_.Done(PutText(content_.Room(kOperatorRoom), "S\n"));
+      lines_.clear();
+    }
+    void Pen(State& s, Rgba color, double width, bool dotted) {
+      SetAlpha(s, color.a);
+      SetStroke(s, color);
+      SetPen(s, width, dotted);
+    }
+    void PutSegment(const Segment& l) {
       char* p = PutNum(content_.Room(kOperatorRoom), l.x1);
       *p++ = ' ';
       p = PutText(PutNum(p, l.y1), " m ");
       p = PutNum(p, l.x2);
       *p++ = ' ';
       content_.Done(PutText(PutNum(p, l.y2), " l\n"));
-      s.inPath = true;
-      if (l.dotted) EndPath(s);  // a dash pattern runs along one line only
     }
 
     void WriteBox(State& s, const Box& b) {
@@ -902,6 +949,9 @@ class Writer {
     Buffer content_;
     Buffer packed_;
     std::vector<int>* alphas_ = nullptr;  // of the page being written
+    std::vector<Segment> lines_;          // held back, all of one pen
+    double linesWidth_ = 1;
+    Rgba linesColor_;
     std::size_t nextRun_ = 0;
     const FontUse* lastUse_ = nullptr;
   };
