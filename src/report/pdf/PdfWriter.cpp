@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <stdexcept>
 #include <system_error>
@@ -269,217 +272,586 @@ std::string_view DeflateInto(std::string_view data, Buffer& out) {
   return out.View();
 }
 
-class Writer {
+// What writing one page's content (or a form's) found out, for the file,
+// which takes it in page order.
+struct PageResult {
+  std::string packed;       // the content stream, compressed
+  std::vector<int> alphas;  // the opacities it names, in first use
+  // Each glyph the first time the page shows it, in order, with the text it
+  // stands for there.
+  struct Use {
+    int face;
+    std::uint32_t glyph;
+    std::string_view text;
+  };
+  std::vector<Use> uses;
+};
+
+// A page handed to the writer, with the document's numbers of the faces and
+// pictures it shows. They are given in page order when the page comes in,
+// so that they do not depend on which thread writes the page or when.
+struct PageJob {
+  const Page* page = nullptr;
+  std::vector<std::pair<const FontFace*, int>> faces;
+  std::vector<std::pair<const Picture*, int>> pictures;
+  PageResult result;
+};
+
+// Writes content streams, one page at a time: each thread that writes
+// pages has one, with its buffers.
+class ContentWriter {
  public:
-  Writer(const std::vector<Page>& pages, const Info& info) : pages_(pages), info_(info) {}
+  // The content of `items`, drawn on a page of `pageHeight` points (0: in
+  // a form, which takes the page's coordinates from where it is drawn).
+  void Write(std::span<const Item> items, const PageJob& job, double pageHeight, PageResult& out) {
+    content_.Clear();
+    lines_.clear();
+    out_ = &out;
+    out.alphas.clear();
+    out.uses.clear();
+    job_ = &job;
+    for (const auto& [face, index] : job.faces) {
+      if (seen_.size() <= static_cast<std::size_t>(index)) seen_.resize(static_cast<std::size_t>(index) + 1);
+      std::vector<bool>& seen = seen_[static_cast<std::size_t>(index)];
+      if (seen.empty()) seen.assign(hb_face_get_glyph_count(face->HbFace()), false);
+    }
+    if (pageHeight > 0) Matrix({0.75, 0, 0, -0.75, 0, pageHeight}, "cm\n");
+    State s;
+    for (const Item& item : items) {
+      std::visit(
+          [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, Text>) WriteText(s, v);
+            else if constexpr (std::is_same_v<T, Line>) WriteLine(s, v);
+            else if constexpr (std::is_same_v<T, Box>) WriteBox(s, v);
+            else if constexpr (std::is_same_v<T, Bar>) WriteBar(s, v);
+            else if constexpr (std::is_same_v<T, PictureItem>) WritePictureItem(s, v);
+            else WriteLater(s, v);
+          },
+          item);
+    }
+    EndAll(s);
+    for (const PageResult::Use& use : out.uses) seen_[static_cast<std::size_t>(use.face)][use.glyph] = false;
+    // Kept at its size until the file takes it: room for the worst case is
+    // several times what a page compresses to.
+    out.packed = DeflateInto(content_.View(), packed_);
+  }
 
-  std::string Write(const std::function<void(int)>& pageDone) {
-    // About one glyph per byte of text: room for them, allocated once.
-    std::size_t runs = 0, bytes = 0;
-    for (const Page& page : pages_)
-      for (const Item& item : page.items)
-        if (const Text* text = std::get_if<Text>(&item)) ++runs, bytes += text->text.size();
-    glyphs_.reserve(bytes);
-    runs_.reserve(runs);
-    for (const Page& page : pages_) Collect(page);
+ private:
+  int FontOf(const FontFace* face) const {
+    for (const auto& [f, index] : job_->faces)
+      if (f == face) return index;
+    throw std::logic_error("PDF: face not registered");
+  }
+  int PictureOf(const Picture* picture) const {
+    for (const auto& [p, index] : job_->pictures)
+      if (p == picture) return index;
+    throw std::logic_error("PDF: picture not registered");
+  }
+
+  // What the content stream has set so far, so that nothing is set twice.
+  struct State {
+    bool inText = false;
+    // Inside BT, after an unturned run: the origin of that run as written
+    // (thousandths of a unit), and for each way of parsing numbers, the
+    // origin of the text matrix and the moves added up since (see MoveText).
+    bool originKnown = false;
+    long long originX = 0, originY = 0;
+    double matrixX[2] = {}, matrixY[2] = {}, lineX[2] = {}, lineY[2] = {};
+    int font = -1;  // the document's number of the face set
+    int pixelSize = 0;
+    bool fillKnown = false;
+    Rgba fill;
+    bool strokeKnown = false;
+    Rgba stroke;
+    double lineWidth = -1;
+    bool dotted = false;
+    int alpha = 255;
+  };
+
+  // Room for the longest operator but a run of text: six numbers and a name.
+  static constexpr std::size_t kOperatorRoom = 192;
+
+  void SetAlpha(State& s, int alpha) {
+    if (s.alpha == alpha) return;
+    s.alpha = alpha;
+    PutAlpha(alpha);
+  }
+  void PutAlpha(int alpha) {
+    if (std::find(out_->alphas.begin(), out_->alphas.end(), alpha) == out_->alphas.end()) out_->alphas.push_back(alpha);
+    char* p = PutText(content_.Room(kOperatorRoom), "/GA");
+    p = std::to_chars(p, p + 8, alpha).ptr;
+    content_.Done(PutText(p, " gs\n"));
+  }
+  void PutColor(Rgba color, const char (&op)[4]) {
+    char* p = content_.Room(kOperatorRoom);
+    for (std::uint8_t v : {color.r, color.g, color.b}) {
+      p = PutNum(p, v / 255.0);
+      *p++ = ' ';
+    }
+    content_.Done(PutText(p, op));
+  }
+  void SetFill(State& s, Rgba color) {
+    if (s.fillKnown && s.fill == color) return;
+    PutColor(color, "rg\n");
+    s.fill = color;
+    s.fillKnown = true;
+  }
+  void SetStroke(State& s, Rgba color) {
+    if (s.strokeKnown && s.stroke == color) return;
+    PutColor(color, "RG\n");
+    s.stroke = color;
+    s.strokeKnown = true;
+  }
+  void SetPen(State& s, double width, bool dotted) {
+    char* p = content_.Room(kOperatorRoom);
+    if (s.lineWidth != width) {
+      p = PutText(PutNum(p, width), " w\n");
+      s.lineWidth = width;
+      if (dotted) s.dotted = !dotted;  // the dash pattern scales with the width
+    }
+    if (s.dotted != dotted) {
+      if (dotted) {
+        *p++ = '[';
+        p = PutNum(p, width);
+        *p++ = ' ';
+        p = PutText(PutNum(p, 2 * width), "] 0 d\n");
+      } else {
+        p = PutText(p, "[] 0 d\n");
+      }
+      s.dotted = dotted;
+    }
+    content_.Done(p);
+  }
+  void EndText(State& s) {
+    if (!s.inText) return;
+    content_.Done(PutText(content_.Room(kOperatorRoom), "ET\n"));
+    s.inText = false;
+    s.originKnown = false;
+  }
+  void EndAll(State& s) {
+    StrokeLines(s);
+    EndText(s);
+  }
+
+  // "x y w h re <op>" and a line end.
+  template <std::size_t N>
+  void Rect(double x, double y, double w, double h, const char (&op)[N]) {
+    char* p = content_.Room(kOperatorRoom);
+    for (double v : {x, y, w, h}) {
+      p = PutNum(p, v);
+      *p++ = ' ';
+    }
+    p = PutText(PutText(p, "re "), op);
+    *p++ = '\n';
+    content_.Done(p);
+  }
+  // "a b c d e f cm" and a line end; a turn's cosines and sines that are
+  // zero but for rounding are written as 0.
+  void Matrix(const double (&m)[6], const char (&op)[4]) {
+    char* p = content_.Room(kOperatorRoom);
+    for (int i = 0; i < 6; ++i) {
+      p = PutNum(p, i < 4 && std::abs(m[i]) < 1e-12 ? 0.0 : m[i]);
+      *p++ = ' ';
+    }
+    content_.Done(PutText(p, op));
+  }
+
+  // Moves the origin of unturned text from the run before to (x, y)
+  // (thousandths) with Td, which is shorter than a new text matrix and
+  // repeats from row to row, so it compresses well. A reader adds the moves
+  // up in double precision; a glyph that lands an ulp away from where the
+  // text matrix would put it can fall on the other side of a pixel boundary,
+  // so the move is written only when the sum, whichever way the reader
+  // parses numbers, is exactly the number it parses for the position itself.
+  // False when not (nothing written).
+  bool MoveText(State& s, long long x, long long y) {
+    if (!s.originKnown) return false;
+    const long long dx = x - s.originX, dy = s.originY - y;
+    double lineX[2], lineY[2];
+    for (int way : {0, 1}) {
+      // The text matrix is [1 0 0 -1 matrixX matrixY]; a coordinate that
+      // does not move stays where it was written.
+      lineX[way] = s.lineX[way] + ParsedMilli(dx, way);
+      lineY[way] = s.lineY[way] + ParsedMilli(dy, way);
+      if (dx != 0 && lineX[way] + s.matrixX[way] != ParsedMilli(x, way)) return false;
+      if (dy != 0 && -lineY[way] + s.matrixY[way] != ParsedMilli(y, way)) return false;
+    }
+    char* p = PutMilli(content_.Room(kOperatorRoom), dx);
+    *p++ = ' ';
+    content_.Done(PutText(PutMilli(p, dy), " Td\n"));
+    for (int way : {0, 1}) {
+      s.lineX[way] = lineX[way];
+      s.lineY[way] = lineY[way];
+    }
+    return true;
+  }
+
+  void WriteText(State& s, const Text& t) {
+    if (!t.face || t.text.empty()) return;
+    const int font = FontOf(t.face);
+    const int pixelSize = SubUnitPixelSize(t.points);
+    SetAlpha(s, t.color.a);
+    if (!s.inText) {
+      content_.Done(PutText(content_.Room(kOperatorRoom), "BT\n"));
+      s.inText = true;
+    }
+    SetFill(s, t.color);
+    if (s.font != font || s.pixelSize != pixelSize) {
+      char* p = PutText(content_.Room(kOperatorRoom), "/F");
+      p = std::to_chars(p, p + 12, font).ptr;
+      *p++ = ' ';
+      content_.Done(PutText(PutNum(p, pixelSize / kSubUnits), " Tf\n"));
+      s.font = font;
+      s.pixelSize = pixelSize;
+    }
+    // Text space: x along the run, y up from the baseline, in a page whose
+    // y axis points down.
+    const double rad = t.angle * M_PI / 180.0;
+    const double cs = t.angle == 0 ? 1.0 : std::cos(rad), sn = t.angle == 0 ? 0.0 : std::sin(rad);
+    const long long x = Milli(t.x), y = Milli(t.y);
+    if (t.angle != 0 || !MoveText(s, x, y)) {
+      char* p = content_.Room(kOperatorRoom);
+      if (t.angle == 0) {
+        p = PutText(p, "1 0 0 -1 ");
+      } else {
+        for (double v : {cs, -sn, -sn, -cs}) {
+          p = PutNum(p, std::abs(v) < 1e-12 ? 0.0 : v);
+          *p++ = ' ';
+        }
+      }
+      p = PutMilli(p, x);
+      *p++ = ' ';
+      content_.Done(PutText(PutMilli(p, y), " Tm\n"));
+      s.originKnown = t.angle == 0;
+      for (int way : {0, 1}) {
+        s.matrixX[way] = ParsedMilli(x, way);
+        s.matrixY[way] = ParsedMilli(y, way);
+        s.lineX[way] = s.lineY[way] = 0;
+      }
+    }
+    s.originX = x;
+    s.originY = y;
+    // The glyphs by their numbers in the face, which are the CIDs of the
+    // embedded font (its CIDToGIDMap turns them into the subset's).
+    shaped_.clear();
+    t.face->Shape(t.text, pixelSize, shaped_);
+    std::int64_t advance64 = 0;
+    char* p = content_.Room(4 * shaped_.size() + 8);  // two bytes a glyph, each escaped at worst
+    *p++ = '(';
+    std::vector<bool>& seen = seen_[static_cast<std::size_t>(font)];
+    for (const ShapedGlyph& g : shaped_) {
+      const unsigned glyph = g.glyph < seen.size() ? g.glyph : 0;
+      p = PutStringByte(p, glyph >> 8);
+      p = PutStringByte(p, glyph & 0xFF);
+      advance64 += g.advance64;
+      if (glyph == g.glyph && !seen[glyph]) {
+        seen[glyph] = true;
+        out_->uses.push_back({font, g.glyph, g.text});
+      }
+    }
+    content_.Done(PutText(p, ")Tj\n"));
+    if (!t.underline) return;
+    // The underline: the face's own position and thickness, along the run.
+    EndAll(s);
+    const double scale = pixelSize / kSubUnits / t.face->UnitsPerEm();
+    const double width = static_cast<double>(advance64) / 64.0 / kSubUnits;
+    const double thick = std::max(1.0 / kSubUnits, t.face->UnderlineThickness() * scale);
+    const double offset = -t.face->UnderlinePosition() * scale;  // below the baseline
+    content_.Done(PutText(content_.Room(kOperatorRoom), "q\n"));
+    if (t.angle != 0) {
+      Matrix({cs, -sn, sn, cs, t.x, t.y}, "cm\n");
+      Rect(0, offset - thick / 2, width, thick, "f");
+    } else {
+      Rect(t.x, t.y + offset - thick / 2, width, thick, "f");
+    }
+    content_.Done(PutText(content_.Room(kOperatorRoom), "Q\n"));
+  }
+
+  // Solid lines are held back and stroked together, as one path, when
+  // something other than text or a line of the same pen comes (or the
+  // page ends): a table's rows draw their column rules a row at a time,
+  // and a rule that goes on where one held back ends lengthens that one.
+  // A page of items then holds a few dozen long rules instead of a
+  // thousand short ones, which were a third of its content. Only text is
+  // drawn ahead of lines it used to follow; a layout keeps its texts off
+  // the rules.
+  void WriteLine(State& s, const Line& l) {
+    if (l.dotted) {  // a dash pattern runs along one line only
+      EndAll(s);
+      Pen(s, l.color, l.width, true);
+      PutSegment({l.x1, l.y1, l.x2, l.y2});
+      content_.Done(PutText(content_.Room(kOperatorRoom), "S\n"));
+      return;
+    }
+    if (!lines_.empty() && (linesWidth_ != l.width || !(linesColor_ == l.color))) StrokeLines(s);
+    linesWidth_ = l.width;
+    linesColor_ = l.color;
+    Segment n{l.x1, l.y1, l.x2, l.y2};
+    if (n.x1 == n.x2 && n.y1 > n.y2) std::swap(n.y1, n.y2);
+    if (n.y1 == n.y2 && n.x1 > n.x2) std::swap(n.x1, n.x2);
+    if (!Lengthen(n)) lines_.push_back(n);
+  }
+
+  struct Segment {
+    double x1, y1, x2, y2;
+  };
+  // Lengthens a held-back rule of which n (upright or level, from its top
+  // or left end) is the continuation; false when none is among the last
+  // ones held back.
+  bool Lengthen(const Segment& n) {
+    constexpr std::size_t kReach = 64;  // more than the rules of a row
+    const bool upright = n.x1 == n.x2 && n.y1 < n.y2, level = n.y1 == n.y2 && n.x1 < n.x2;
+    if (!upright && !level) return false;
+    const std::size_t from = lines_.size() > kReach ? lines_.size() - kReach : 0;
+    for (std::size_t i = lines_.size(); i-- > from;) {
+      Segment& c = lines_[i];
+      if (upright && c.x1 == n.x1 && c.x2 == n.x1 && c.y1 < c.y2 && c.y2 == n.y1) {
+        c.y2 = n.y2;
+        return true;
+      }
+      if (level && c.y1 == n.y1 && c.y2 == n.y1 && c.x1 < c.x2 && c.x2 == n.x1) {
+        c.x2 = n.x2;
+        return true;
+      }
+    }
+    return false;
+  }
+  void StrokeLines(State& s) {
+    if (lines_.empty()) return;
+    EndText(s);
+    Pen(s, linesColor_, linesWidth_, false);
+    for (const Segment& segment : lines_) PutSegment(segment);
+    content_.Done(PutText(content_.Room(kOperatorRoom), "S\n"));
+    lines_.clear();
+  }
+  void Pen(State& s, Rgba color, double width, bool dotted) {
+    SetAlpha(s, color.a);
+    SetStroke(s, color);
+    SetPen(s, width, dotted);
+  }
+  void PutSegment(const Segment& l) {
+    char* p = PutNum(content_.Room(kOperatorRoom), l.x1);
+    *p++ = ' ';
+    p = PutText(PutNum(p, l.y1), " m ");
+    p = PutNum(p, l.x2);
+    *p++ = ' ';
+    content_.Done(PutText(PutNum(p, l.y2), " l\n"));
+  }
+
+  void WriteBox(State& s, const Box& b) {
+    EndAll(s);
+    if (b.filled) {
+      SetAlpha(s, b.fill.a);
+      SetFill(s, b.fill);
+      Rect(b.x, b.y, b.width, b.height, "f");
+    }
+    if (!b.stroked) return;
+    double half = b.strokeWidth / 2;
+    SetAlpha(s, b.stroke.a);
+    SetStroke(s, b.stroke);
+    SetPen(s, b.strokeWidth, b.dotted);
+    Rect(b.x + half, b.y + half, b.width - 2 * half, b.height - 2 * half, "S");
+  }
+
+  void WriteBar(State& s, const Bar& b) {
+    EndAll(s);
+    SetAlpha(s, b.color.a);
+    SetFill(s, b.color);
+    Rect(b.x, b.y, b.width, b.height, "f");
+  }
+
+  void WritePictureItem(State& s, const PictureItem& p) {
+    if (!p.picture || p.picture->width <= 0 || p.picture->height <= 0) return;
+    if (p.source[2] <= 0 || p.source[3] <= 0 || p.target[2] <= 0 || p.target[3] <= 0) return;
+    EndAll(s);
+    const int index = PictureOf(p.picture);
+    content_.Done(PutText(content_.Room(kOperatorRoom), "q\n"));
+    int alpha = static_cast<int>(std::lround(std::clamp(p.opacity, 0.0, 1.0) * 255));
+    if (alpha != 255) PutAlpha(alpha);
+    const double sx = p.target[2] / p.source[2], sy = p.target[3] / p.source[3];
+    const bool whole = p.source[0] == 0 && p.source[1] == 0 && p.source[2] == p.picture->width &&
+                       p.source[3] == p.picture->height;
+    if (!whole) Rect(p.target[0], p.target[1], p.target[2], p.target[3], "W n");
+    // The image fills the unit square with its first row at the top.
+    const double w = p.picture->width * sx, h = p.picture->height * sy;
+    const double x = p.target[0] - p.source[0] * sx, y = p.target[1] - p.source[1] * sy;
+    Matrix({w, 0, 0, -h, x, y + h}, "cm ");
+    char* o = PutText(content_.Room(kOperatorRoom), "/Im");
+    o = std::to_chars(o, o + 20, index).ptr;
+    content_.Done(PutText(o, " Do\nQ\n"));
+  }
+
+  // An item drawn from a text given when the document is finished: its
+  // form, drawn where the item stands, at full opacity as the form's
+  // content expects.
+  void WriteLater(State& s, const Deferred& d) {
+    EndAll(s);
+    SetAlpha(s, 255);
+    char* p = PutText(content_.Room(kOperatorRoom), "/T");
+    p = std::to_chars(p, p + 12, d.id).ptr;
+    content_.Done(PutText(p, " Do\n"));
+  }
+
+  Buffer content_, packed_;
+  const PageJob* job_ = nullptr;
+  PageResult* out_ = nullptr;
+  std::vector<Segment> lines_;  // held back, all of one pen
+  double linesWidth_ = 1;
+  Rgba linesColor_;
+  std::vector<ShapedGlyph> shaped_;        // one run's, reused
+  std::vector<std::vector<bool>> seen_;    // by face: glyphs the page has shown so far
+};
+
+}  // namespace
+
+// The pages are written on helper threads as they come in (and on the
+// calling thread once it finishes the document); the file is put together
+// at the end, in page order, so its bytes do not depend on which thread
+// wrote what.
+class DocumentWriter::Impl {
+ public:
+  Impl(Info info, std::size_t helpersFrom) : info_(std::move(info)), helpersFrom_(helpersFrom) {}
+  ~Impl() { Stop(); }
+
+  void AddPage(const Page& page) {
+    PageJob job;
+    job.page = &page;
+    for (const Item& item : page.items) {
+      if (const Text* text = std::get_if<Text>(&item)) {
+        if (text->face && !text->text.empty()) Register(job.faces, faces_, text->face);
+      } else if (const PictureItem* picture = std::get_if<PictureItem>(&item)) {
+        if (picture->picture) Register(job.pictures, pictures_, picture->picture);
+      }
+    }
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+    if (helpers_.empty() && jobs_.size() >= helpersFrom_) StartHelpers();
+  }
+
+  std::string Finish(const std::vector<Text>& later, const std::function<void(int)>& pageDone) {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    wake_.notify_all();
+    try {
+      ContentWriter content;
+      WriteQueued(content);
+    } catch (...) {
+      Stop();
+      throw;
+    }
+    Stop();
+    for (const std::exception_ptr& failure : failures_)
+      if (failure) std::rethrow_exception(failure);
+
+    // The forms of the texts given now, written here.
+    std::vector<PageJob> forms(later.size());
+    for (std::size_t i = 0; i < later.size(); ++i) {
+      const Text& text = later[i];
+      if (text.face && !text.text.empty()) Register(forms[i].faces, faces_, text.face);
+      ContentWriter content;
+      const Item item = text;
+      content.Write(std::span<const Item>(&item, 1), forms[i], 0, forms[i].result);
+    }
+
+    for (std::size_t i = 0; i < faces_.size(); ++i) {
+      auto use = std::make_unique<FontUse>();
+      use->face = faces_[i];
+      use->index = static_cast<int>(i);
+      const unsigned count = hb_face_get_glyph_count(faces_[i]->HbFace());
+      use->used.assign(count, false);
+      use->textAt.assign(count, 0);
+      use->texts.assign(1, '\0');  // offset 0: no text
+      fonts_.push_back(std::move(use));
+    }
+    for (const PageJob& job : jobs_) TakeIn(job.result);
+    for (const PageJob& form : forms) TakeIn(form.result);
     for (auto& use : fonts_) Subset(*use);
-
-    out_.reserve(64 * 1024 + pages_.size() * 16 * 1024);
-    out_ += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    const int pageCount = static_cast<int>(pages_.size());
-    nextObject_ = kFirstPageObject + 2 * pageCount;
-
-    Begin(kCatalog);
-    out_ += "<< /Type /Catalog /Pages 2 0 R /Metadata 5 0 R >>\n";
-    End();
-    Begin(kPages);
-    out_ += "<< /Type /Pages /Count ";
-    AppendInt(out_, pageCount);
-    out_ += " /Kids [";
-    for (int i = 0; i < pageCount; ++i) {
-      if (i) out_ += ' ';
-      AppendInt(out_, kFirstPageObject + 2 * i);
-      out_ += " 0 R";
-    }
-    out_ += "] >>\n";
-    End();
-
-    WritePages(pageDone);
-    std::vector<int> pictureObjects;
-    for (const Picture* picture : pictures_) pictureObjects.push_back(WritePicture(*picture));
-    std::vector<int> fontObjects;
-    for (auto& use : fonts_) fontObjects.push_back(WriteFont(*use));
-
-    Begin(kResources);
-    out_ += "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
-    if (!fonts_.empty()) {
-      out_ += " /Font <<";
-      for (std::size_t i = 0; i < fonts_.size(); ++i) {
-        out_ += " /F";
-        AppendInt(out_, fonts_[i]->index);
-        out_ += ' ';
-        AppendInt(out_, fontObjects[i]);
-        out_ += " 0 R";
-      }
-      out_ += " >>";
-    }
-    if (!pictures_.empty()) {
-      out_ += " /XObject <<";
-      for (std::size_t i = 0; i < pictures_.size(); ++i) {
-        out_ += " /Im";
-        AppendInt(out_, static_cast<long long>(i));
-        out_ += ' ';
-        AppendInt(out_, pictureObjects[i]);
-        out_ += " 0 R";
-      }
-      out_ += " >>";
-    }
-    if (!alphas_.empty()) {
-      out_ += " /ExtGState <<";
-      for (int a : alphas_) {
-        out_ += " /GA";
-        AppendInt(out_, a);
-        out_ += " << /ca ";
-        AppendNum(out_, a / 255.0);
-        out_ += " /CA ";
-        AppendNum(out_, a / 255.0);
-        out_ += " >>";
-      }
-      out_ += " >>";
-    }
-    out_ += " >>\n";
-    End();
-
-    Begin(kInfo);
-    out_ += "<<";
-    auto entry = [&](const char* key, const std::string& value) {
-      if (value.empty()) return;
-      out_ += " /";
-      out_ += key;
-      out_ += ' ';
-      out_ += TextString(value);
-    };
-    entry("Title", info_.title);
-    entry("Author", info_.author);
-    entry("Subject", info_.subject);
-    entry("Keywords", info_.keywords);
-    entry("Creator", info_.creator);
-    entry("Producer", info_.producer);
-    if (!info_.creationDate.empty()) out_ += " /CreationDate (D:" + info_.creationDate + "Z)";
-    out_ += " >>\n";
-    End();
-
-    std::string xmp = XmpMetadata(info_);
-    Begin(kMetadata);
-    out_ += "<< /Type /Metadata /Subtype /XML /Length ";
-    AppendInt(out_, static_cast<long long>(xmp.size()));
-    out_ += " >>\nstream\n" + xmp + "\nendstream\n";
-    End();
-
-    const std::size_t xref = out_.size();
-    const int size = nextObject_;
-    out_ += "xref\n0 ";
-    AppendInt(out_, size);
-    out_ += "\n0000000000 65535 f \n";
-    offsets_.resize(static_cast<std::size_t>(size), 0);
-    for (int i = 1; i < size; ++i) {
-      char line[24];
-      std::snprintf(line, sizeof line, "%010zu 00000 n \n", offsets_[static_cast<std::size_t>(i)]);
-      out_ += line;
-    }
-    out_ += "trailer\n<< /Size ";
-    AppendInt(out_, size);
-    out_ += " /Root 1 0 R /Info 4 0 R >>\nstartxref\n";
-    AppendInt(out_, static_cast<long long>(xref));
-    out_ += "\n%%EOF\n";
-    return std::move(out_);
+    return Write(forms, pageDone);
   }
 
  private:
   static constexpr int kCatalog = 1, kPages = 2, kResources = 3, kInfo = 4, kMetadata = 5;
   static constexpr int kFirstPageObject = 6;
-  static constexpr std::size_t kPagesForHelpers = 4;
 
-  void Begin(int object) {
-    if (offsets_.size() <= static_cast<std::size_t>(object)) offsets_.resize(static_cast<std::size_t>(object) + 1, 0);
-    offsets_[static_cast<std::size_t>(object)] = out_.size();
-    AppendInt(out_, object);
-    out_ += " 0 obj\n";
-  }
-  void End() { out_ += "endobj\n"; }
-  int NewObject() { return nextObject_++; }
-
-  // A stream object of `data`, compressed when `compress`; `extra` goes into
-  // its dictionary.
-  void Stream(int object, std::string_view data, std::string_view extra, bool compress = true) {
-    StreamObject(object, compress ? DeflateInto(data, packed_) : data, compress, extra);
-  }
-  // A stream object of `body`, compressed already when `compressed`.
-  void StreamObject(int object, std::string_view body, bool compressed, std::string_view extra) {
-    Begin(object);
-    out_ += "<< /Length ";
-    AppendInt(out_, static_cast<long long>(body.size()));
-    if (compressed) out_ += " /Filter /FlateDecode";
-    if (!extra.empty()) {
-      out_ += ' ';
-      out_ += extra;
-    }
-    out_ += " >>\nstream\n";
-    out_ += body;
-    out_ += "\nendstream\n";
-    End();
+  // The document's number of `thing` (by first appearance) into the job's table.
+  template <class T>
+  static void Register(std::vector<std::pair<const T*, int>>& table, std::vector<const T*>& all, const T* thing) {
+    for (const auto& entry : table)
+      if (entry.first == thing) return;
+    auto found = std::find(all.begin(), all.end(), thing);
+    if (found == all.end()) found = all.insert(all.end(), thing);
+    table.emplace_back(thing, static_cast<int>(found - all.begin()));
   }
 
-  // The use of a face, made at its first run.
-  FontUse& AddUse(const FontFace* face) {
-    if (lastUse_ && lastUse_->face == face) return *lastUse_;  // runs of one face come in a row
-    for (auto& use : fonts_)
-      if (use->face == face) return *(lastUse_ = use.get());
-    auto use = std::make_unique<FontUse>();
-    use->face = face;
-    use->index = static_cast<int>(fonts_.size());
-    unsigned count = hb_face_get_glyph_count(face->HbFace());
-    use->used.assign(count, false);
-    use->textAt.assign(count, 0);
-    use->texts.assign(1, '\0');  // offset 0: no text
-    fonts_.push_back(std::move(use));
-    return *(lastUse_ = fonts_.back().get());
-  }
-  // The use of a face that has been collected.
-  const FontUse& UseOf(const FontFace* face) const {
-    for (const auto& use : fonts_)
-      if (use->face == face) return *use;
-    throw std::logic_error("PDF: face not collected");
-  }
-
-  void Collect(const Page& page) {
-    pageFirstRun_.push_back(runs_.size());
-    for (const Item& item : page.items) {
-      if (const Text* text = std::get_if<Text>(&item)) {
-        if (!text->face || text->text.empty()) continue;
-        FontUse& use = AddUse(text->face);
-        // Shaped once: the glyphs are kept, without their texts, for writing
-        // the run.
-        shaped_.clear();
-        text->face->Shape(text->text, SubUnitPixelSize(text->points), shaped_);
-        runs_.push_back({glyphs_.size(), shaped_.size()});
-        for (const ShapedGlyph& g : shaped_) {
-          glyphs_.push_back({g.glyph, g.advance64});
-          if (g.glyph >= use.used.size()) continue;
-          if (!use.used[g.glyph]) {
-            use.used[g.glyph] = true;
-            if (!g.text.empty()) {
-              use.textAt[g.glyph] = static_cast<std::uint32_t>(use.texts.size());
-              use.texts.append(g.text);
-              use.texts.push_back('\0');
-            }
+  // Helper threads: one less than the processors, up to three.
+  void StartHelpers() {
+    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t count = std::min<std::size_t>(processors, 4) - 1;
+    failures_.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+      try {
+        helpers_.emplace_back([this, k] {
+          try {
+            ContentWriter content;
+            WriteQueued(content);
+          } catch (...) {
+            failures_[k] = std::current_exception();
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+            next_ = jobs_.size();  // the document fails: no more pages
+            wake_.notify_all();
           }
-        }
-      } else if (const PictureItem* picture = std::get_if<PictureItem>(&item)) {
-        if (picture->picture && std::find(pictures_.begin(), pictures_.end(), picture->picture) == pictures_.end())
-          pictures_.push_back(picture->picture);
+        });
+      } catch (const std::system_error&) {
+        break;  // no thread to be had: the pages are written at the end
       }
     }
+  }
+
+  // Writes the pages that come in until there are no more.
+  void WriteQueued(ContentWriter& content) {
+    for (;;) {
+      PageJob* job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return next_ < jobs_.size() || closed_; });
+        if (next_ >= jobs_.size()) return;
+        job = &jobs_[next_++];
+      }
+      content.Write(job->page->items, *job, PageHeight(*job->page), job->result);
+    }
+  }
+
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    wake_.notify_all();
+    helpers_.clear();  // joined
+  }
+
+  // What a page (or form) showed of each face, in order: a glyph's text is
+  // that of its first use in the document.
+  void TakeIn(const PageResult& result) {
+    for (const PageResult::Use& u : result.uses) {
+      FontUse& use = *fonts_[static_cast<std::size_t>(u.face)];
+      if (u.glyph >= use.used.size() || use.used[u.glyph]) continue;
+      use.used[u.glyph] = true;
+      if (!u.text.empty()) {
+        use.textAt[u.glyph] = static_cast<std::uint32_t>(use.texts.size());
+        use.texts.append(u.text);
+        use.texts.push_back('\0');
+      }
+    }
+    for (int a : result.alphas)
+      if (std::find(alphas_.begin(), alphas_.end(), a) == alphas_.end()) alphas_.push_back(a);
   }
 
   // A character map (format 4, platform 3 encoding 1) of the characters the
@@ -567,483 +939,179 @@ class Writer {
     hb_blob_destroy(blob);
   }
 
-  // ------------------------------------------------------------ content
-
-  // What one page's content stream comes to: its bytes compressed, and the
-  // opacities it names (their graphics states go into the shared resources).
-  struct PageStream {
-    std::string packed;
-    std::vector<int> alphas;
-  };
-
-  // Writes the content streams of pages, one at a time, from what the whole
-  // document has collected (read only): each thread that writes pages has
-  // one of these.
-  class Content {
-   public:
-    explicit Content(const Writer& writer) : w_(writer) {}
-
-    // The content of `page`, whose runs start at `firstRun` of the
-    // collected ones, compressed into `out`.
-    void Write(const Page& page, std::size_t firstRun, PageStream& out) {
-      content_.Clear();
-      lines_.clear();
-      alphas_ = &out.alphas;
-      alphas_->clear();
-      nextRun_ = firstRun;
-      Matrix({0.75, 0, 0, -0.75, 0, PageHeight(page)}, "cm\n");
-      State s;
-      for (const Item& item : page.items) {
-        std::visit(
-            [&](const auto& v) {
-              using T = std::decay_t<decltype(v)>;
-              if constexpr (std::is_same_v<T, Text>) WriteText(s, v);
-              else if constexpr (std::is_same_v<T, Line>) WriteLine(s, v);
-              else if constexpr (std::is_same_v<T, Box>) WriteBox(s, v);
-              else if constexpr (std::is_same_v<T, Bar>) WriteBar(s, v);
-              else WritePictureItem(s, v);
-            },
-            item);
-      }
-      EndAll(s);
-      // Kept at its size until the file takes it: room for the worst case
-      // is several times what a page compresses to.
-      out.packed = DeflateInto(content_.View(), packed_);
-    }
-
-   private:
-    const FontUse& UseOf(const FontFace* face) {
-      if (!lastUse_ || lastUse_->face != face) lastUse_ = &w_.UseOf(face);  // runs of one face come in a row
-      return *lastUse_;
-    }
-
-  
-    // What the content stream has set so far, so that nothing is set twice.
-    struct State {
-      bool inText = false;
-      // Inside BT, after an unturned run: the origin of that run as written
-      // (thousandths of a unit), and for each way of parsing numbers, the
-      // origin of the text matrix and the moves added up since (see MoveText).
-      bool originKnown = false;
-      long long originX = 0, originY = 0;
-      double matrixX[2] = {}, matrixY[2] = {}, lineX[2] = {}, lineY[2] = {};
-      const FontUse* font = nullptr;
-      int pixelSize = 0;
-      bool fillKnown = false;
-      Rgba fill;
-      bool strokeKnown = false;
-      Rgba stroke;
-      double lineWidth = -1;
-      bool dotted = false;
-      int alpha = 255;
-    };
-
-    // Room for the longest operator but a run of text: six numbers and a name.
-    static constexpr std::size_t kOperatorRoom = 192;
-
-    void SetAlpha(State& s, int alpha) {
-      if (s.alpha == alpha) return;
-      s.alpha = alpha;
-      PutAlpha(alpha);
-    }
-    void PutAlpha(int alpha) {
-      if (std::find(alphas_->begin(), alphas_->end(), alpha) == alphas_->end()) alphas_->push_back(alpha);
-      char* p = PutText(content_.Room(kOperatorRoom), "/GA");
-      p = std::to_chars(p, p + 8, alpha).ptr;
-      content_.Done(PutText(p, " gs\n"));
-    }
-    void PutColor(Rgba color, const char (&op)[4]) {
-      char* p = content_.Room(kOperatorRoom);
-      for (std::uint8_t v : {color.r, color.g, color.b}) {
-        p = PutNum(p, v / 255.0);
-        *p++ = ' ';
-      }
-      content_.Done(PutText(p, op));
-    }
-    void SetFill(State& s, Rgba color) {
-      if (s.fillKnown && s.fill == color) return;
-      PutColor(color, "rg\n");
-      s.fill = color;
-      s.fillKnown = true;
-    }
-    void SetStroke(State& s, Rgba color) {
-      if (s.strokeKnown && s.stroke == color) return;
-      PutColor(color, "RG\n");
-      s.stroke = color;
-      s.strokeKnown = true;
-    }
-    void SetPen(State& s, double width, bool dotted) {
-      char* p = content_.Room(kOperatorRoom);
-      if (s.lineWidth != width) {
-        p = PutText(PutNum(p, width), " w\n");
-        s.lineWidth = width;
-        if (dotted) s.dotted = !dotted;  // the dash pattern scales with the width
-      }
-      if (s.dotted != dotted) {
-        if (dotted) {
-          *p++ = '[';
-          p = PutNum(p, width);
-          *p++ = ' ';
-          p = PutText(PutNum(p, 2 * width), "] 0 d\n");
-        } else {
-          p = PutText(p, "[] 0 d\n");
-        }
-        s.dotted = dotted;
-      }
-      content_.Done(p);
-    }
-    void EndText(State& s) {
-      if (!s.inText) return;
-      content_.Done(PutText(content_.Room(kOperatorRoom), "ET\n"));
-      s.inText = false;
-      s.originKnown = false;
-    }
-    void EndAll(State& s) {
-      StrokeLines(s);
-      EndText(s);
-    }
-
-    // "x y w h re <op>" and a line end.
-    template <std::size_t N>
-    void Rect(double x, double y, double w, double h, const char (&op)[N]) {
-      char* p = content_.Room(kOperatorRoom);
-      for (double v : {x, y, w, h}) {
-        p = PutNum(p, v);
-        *p++ = ' ';
-      }
-      p = PutText(PutText(p, "re "), op);
-      *p++ = '\n';
-      content_.Done(p);
-    }
-    // "a b c d e f cm" and a line end; a turn's cosines and sines that are
-    // zero but for rounding are written as 0.
-    void Matrix(const double (&m)[6], const char (&op)[4]) {
-      char* p = content_.Room(kOperatorRoom);
-      for (int i = 0; i < 6; ++i) {
-        p = PutNum(p, i < 4 && std::abs(m[i]) < 1e-12 ? 0.0 : m[i]);
-        *p++ = ' ';
-      }
-      content_.Done(PutText(p, op));
-    }
-
-    // Moves the origin of unturned text from the run before to (x, y)
-    // (thousandths) with Td, which is shorter than a new text matrix and
-    // repeats from row to row, so it compresses well. A reader adds the moves
-    // up in double precision; a glyph that lands an ulp away from where the
-    // text matrix would put it can fall on the other side of a pixel boundary,
-    // so the move is written only when the sum, whichever way the reader
-    // parses numbers, is exactly the number it parses for the position itself.
-    // False when not (nothing written).
-    bool MoveText(State& s, long long x, long long y) {
-      if (!s.originKnown) return false;
-      const long long dx = x - s.originX, dy = s.originY - y;
-      double lineX[2], lineY[2];
-      for (int way : {0, 1}) {
-        // The text matrix is [1 0 0 -1 matrixX matrixY]; a coordinate that
-        // does not move stays where it was written.
-        lineX[way] = s.lineX[way] + ParsedMilli(dx, way);
-        lineY[way] = s.lineY[way] + ParsedMilli(dy, way);
-        if (dx != 0 && lineX[way] + s.matrixX[way] != ParsedMilli(x, way)) return false;
-        if (dy != 0 && -lineY[way] + s.matrixY[way] != ParsedMilli(y, way)) return false;
-      }
-      char* p = PutMilli(content_.Room(kOperatorRoom), dx);
-      *p++ = ' ';
-      content_.Done(PutText(PutMilli(p, dy), " Td\n"));
-      for (int way : {0, 1}) {
-        s.lineX[way] = lineX[way];
-        s.lineY[way] = lineY[way];
-      }
-      return true;
-    }
-
-    void WriteText(State& s, const Text& t) {
-      if (!t.face || t.text.empty()) return;
-      const FontUse& use = UseOf(t.face);
-      const int pixelSize = SubUnitPixelSize(t.points);
-      SetAlpha(s, t.color.a);
-      if (!s.inText) {
-        content_.Done(PutText(content_.Room(kOperatorRoom), "BT\n"));
-        s.inText = true;
-      }
-      SetFill(s, t.color);
-      if (s.font != &use || s.pixelSize != pixelSize) {
-        char* p = PutText(content_.Room(kOperatorRoom), "/F");
-        p = std::to_chars(p, p + 12, use.index).ptr;
-        *p++ = ' ';
-        content_.Done(PutText(PutNum(p, pixelSize / kSubUnits), " Tf\n"));
-        s.font = &use;
-        s.pixelSize = pixelSize;
-      }
-      // Text space: x along the run, y up from the baseline, in a page whose
-      // y axis points down.
-      const double rad = t.angle * M_PI / 180.0;
-      const double cs = t.angle == 0 ? 1.0 : std::cos(rad), sn = t.angle == 0 ? 0.0 : std::sin(rad);
-      const long long x = Milli(t.x), y = Milli(t.y);
-      if (t.angle != 0 || !MoveText(s, x, y)) {
-        char* p = content_.Room(kOperatorRoom);
-        if (t.angle == 0) {
-          p = PutText(p, "1 0 0 -1 ");
-        } else {
-          for (double v : {cs, -sn, -sn, -cs}) {
-            p = PutNum(p, std::abs(v) < 1e-12 ? 0.0 : v);
-            *p++ = ' ';
-          }
-        }
-        p = PutMilli(p, x);
-        *p++ = ' ';
-        content_.Done(PutText(PutMilli(p, y), " Tm\n"));
-        s.originKnown = t.angle == 0;
-        for (int way : {0, 1}) {
-          s.matrixX[way] = ParsedMilli(x, way);
-          s.matrixY[way] = ParsedMilli(y, way);
-          s.lineX[way] = s.lineY[way] = 0;
-        }
-      }
-      s.originX = x;
-      s.originY = y;
-      // The runs are written in the order they were collected.
-      const auto [first, count] = w_.runs_[nextRun_++];
-      std::int64_t advance64 = 0;
-      char* p = content_.Room(4 * count + 8);  // two bytes a glyph, each escaped at worst
-      *p++ = '(';
-      for (const Glyph& g : std::span(w_.glyphs_).subspan(first, count)) {
-        const unsigned glyph = g.glyph < use.newGlyph.size() ? use.newGlyph[g.glyph] : 0;
-        p = PutStringByte(p, glyph >> 8);
-        p = PutStringByte(p, glyph & 0xFF);
-        advance64 += g.advance64;
-      }
-      content_.Done(PutText(p, ")Tj\n"));
-      if (!t.underline) return;
-      // The underline: the face's own position and thickness, along the run.
-      EndAll(s);
-      const double scale = pixelSize / kSubUnits / t.face->UnitsPerEm();
-      const double width = static_cast<double>(advance64) / 64.0 / kSubUnits;
-      const double thick = std::max(1.0 / kSubUnits, t.face->UnderlineThickness() * scale);
-      const double offset = -t.face->UnderlinePosition() * scale;  // below the baseline
-      content_.Done(PutText(content_.Room(kOperatorRoom), "q\n"));
-      if (t.angle != 0) {
-        Matrix({cs, -sn, sn, cs, t.x, t.y}, "cm\n");
-        Rect(0, offset - thick / 2, width, thick, "f");
-      } else {
-        Rect(t.x, t.y + offset - thick / 2, width, thick, "f");
-      }
-      content_.Done(PutText(content_.Room(kOperatorRoom), "Q\n"));
-    }
-
-    // Solid lines are held back and stroked together, as one path, when
-    // something other than text or a line of the same pen comes (or the
-    // page ends): a table's rows draw their column rules a row at a time,
-    // and a rule that goes on where one held back ends lengthens that one.
-    // A page of items then holds a few dozen long rules instead of a
-    // thousand short ones, which were a third of its content. Only text is
-    // drawn ahead of lines it used to follow; a layout keeps its texts off
-    // the rules.
-    void WriteLine(State& s, const Line& l) {
-      if (l.dotted) {  // a dash pattern runs along one line only
-        EndAll(s);
-        Pen(s, l.color, l.width, true);
-        PutSegment({l.x1, l.y1, l.x2, l.y2});
-        content_.Done(PutText(content_.Room(kOperatorRoom), "S\n"));
-        return;
-      }
-      if (!lines_.empty() && (linesWidth_ != l.width || !(linesColor_ == l.color))) StrokeLines(s);
-      linesWidth_ = l.width;
-      linesColor_ = l.color;
-      Segment n{l.x1, l.y1, l.x2, l.y2};
-      if (n.x1 == n.x2 && n.y1 > n.y2) std::swap(n.y1, n.y2);
-      if (n.y1 == n.y2 && n.x1 > n.x2) std::swap(n.x1, n.x2);
-      if (!Lengthen(n)) lines_.push_back(n);
-    }
-
-    struct Segment {
-      double x1, y1, x2, y2;
-    };
-    // Lengthens a held-back rule of which n (upright or level, from its top
-    // or left end) is the continuation; false when none is among the last
-    // ones held back.
-    bool Lengthen(const Segment& n) {
-      constexpr std::size_t kReach = 64;  // more than the rules of a row
-      const bool upright = n.x1 == n.x2 && n.y1 < n.y2, level = n.y1 == n.y2 && n.x1 < n.x2;
-      if (!upright && !level) return false;
-      const std::size_t from = lines_.size() > kReach ? lines_.size() - kReach : 0;
-      for (std::size_t i = lines_.size(); i-- > from;) {
-        Segment& c = lines_[i];
-        if (upright && c.x1 == n.x1 && c.x2 == n.x1 && c.y1 < c.y2 && c.y2 == n.y1) {
-          c.y2 = n.y2;
-          return true;
-        }
-        if (level && c.y1 == n.y1 && c.y2 == n.y1 && c.x1 < c.x2 && c.x2 == n.x1) {
-          c.x2 = n.x2;
-          return true;
-        }
-      }
-      return false;
-    }
-    void StrokeLines(State& s) {
-      if (lines_.empty()) return;
-      EndText(s);
-      Pen(s, linesColor_, linesWidth_, false);
-      for (const Segment& segment : lines_) PutSegment(segment);
-      content_.Done(PutText(content_.Room(kOperatorRoom), "S\n"));
-      lines_.clear();
-    }
-    void Pen(State& s, Rgba color, double width, bool dotted) {
-      SetAlpha(s, color.a);
-      SetStroke(s, color);
-      SetPen(s, width, dotted);
-    }
-    void PutSegment(const Segment& l) {
-      char* p = PutNum(content_.Room(kOperatorRoom), l.x1);
-      *p++ = ' ';
-      p = PutText(PutNum(p, l.y1), " m ");
-      p = PutNum(p, l.x2);
-      *p++ = ' ';
-      content_.Done(PutText(PutNum(p, l.y2), " l\n"));
-    }
-
-    void WriteBox(State& s, const Box& b) {
-      EndAll(s);
-      if (b.filled) {
-        SetAlpha(s, b.fill.a);
-        SetFill(s, b.fill);
-        Rect(b.x, b.y, b.width, b.height, "f");
-      }
-      if (!b.stroked) return;
-      double half = b.strokeWidth / 2;
-      SetAlpha(s, b.stroke.a);
-      SetStroke(s, b.stroke);
-      SetPen(s, b.strokeWidth, b.dotted);
-      Rect(b.x + half, b.y + half, b.width - 2 * half, b.height - 2 * half, "S");
-    }
-
-    void WriteBar(State& s, const Bar& b) {
-      EndAll(s);
-      SetAlpha(s, b.color.a);
-      SetFill(s, b.color);
-      Rect(b.x, b.y, b.width, b.height, "f");
-    }
-
-    void WritePictureItem(State& s, const PictureItem& p) {
-      if (!p.picture || p.picture->width <= 0 || p.picture->height <= 0) return;
-      if (p.source[2] <= 0 || p.source[3] <= 0 || p.target[2] <= 0 || p.target[3] <= 0) return;
-      EndAll(s);
-      std::size_t index = static_cast<std::size_t>(
-          std::find(w_.pictures_.begin(), w_.pictures_.end(), p.picture) - w_.pictures_.begin());
-      content_.Done(PutText(content_.Room(kOperatorRoom), "q\n"));
-      int alpha = static_cast<int>(std::lround(std::clamp(p.opacity, 0.0, 1.0) * 255));
-      if (alpha != 255) PutAlpha(alpha);
-      const double sx = p.target[2] / p.source[2], sy = p.target[3] / p.source[3];
-      const bool whole = p.source[0] == 0 && p.source[1] == 0 && p.source[2] == p.picture->width &&
-                         p.source[3] == p.picture->height;
-      if (!whole) Rect(p.target[0], p.target[1], p.target[2], p.target[3], "W n");
-      // The image fills the unit square with its first row at the top.
-      const double w = p.picture->width * sx, h = p.picture->height * sy;
-      const double x = p.target[0] - p.source[0] * sx, y = p.target[1] - p.source[1] * sy;
-      Matrix({w, 0, 0, -h, x, y + h}, "cm ");
-      char* o = PutText(content_.Room(kOperatorRoom), "/Im");
-      o = std::to_chars(o, o + 20, index).ptr;
-      content_.Done(PutText(o, " Do\nQ\n"));
-    }
-
-    const Writer& w_;
-    Buffer content_;
-    Buffer packed_;
-    std::vector<int>* alphas_ = nullptr;  // of the page being written
-    std::vector<Segment> lines_;          // held back, all of one pen
-    double linesWidth_ = 1;
-    Rgba linesColor_;
-    std::size_t nextRun_ = 0;
-    const FontUse* lastUse_ = nullptr;
-  };
-
-  // The pages' content streams do not depend on one another: a document of
-  // several pages has them written on more than one thread (this one too),
-  // and the file takes them in page order as they are done.
-  void WritePages(const std::function<void(int)>& pageDone) {
-    const std::size_t n = pages_.size();
-    std::vector<PageStream> streams(n);
-    const auto done = std::make_unique<std::atomic<bool>[]>(n);
-    std::atomic<std::size_t> next{0};
-    // Writes pages as long as there are any left, calling afterPage() after each.
-    auto writeSome = [&](auto&& afterPage) {
-      Content content(*this);
-      for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < n;) {
-        content.Write(pages_[i], pageFirstRun_[i], streams[i]);
-        done[i].store(true, std::memory_order_release);
-        afterPage();
-      }
-    };
-
-    std::vector<std::exception_ptr> failures;
-    {
-      std::vector<std::jthread> helpers;
-      failures.resize(HelperCount(n));
-      for (std::size_t k = 0; k < failures.size(); ++k) {
-        try {
-          helpers.emplace_back([&, k] {
-            try {
-              writeSome([] {});
-            } catch (...) {
-              failures[k] = std::current_exception();
-              next.store(n);  // the document fails: no more pages
-            }
-          });
-        } catch (const std::system_error&) {
-          break;  // no thread to be had: the pages are written here
-        }
-      }
-      // Pages are appended while this thread writes its share, so that
-      // progress moves with them.
-      std::size_t appended = 0;
-      auto appendDone = [&] {
-        for (; appended < n && done[appended].load(std::memory_order_acquire); ++appended) {
-          WritePage(pages_[appended], kFirstPageObject + 2 * static_cast<int>(appended), streams[appended]);
-          streams[appended] = {};
-          if (pageDone) pageDone(static_cast<int>(appended));
-        }
-      };
-      try {
-        writeSome(appendDone);
-      } catch (...) {
-        next.store(n);
-        throw;  // the helpers are joined on the way out
-      }
-      helpers.clear();  // joined
-      for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
-      appendDone();
-    }
-  }
-
-  // Helper threads for writing n pages: one less than the processors (up to
-  // three), and none for a short document, which a thread's start-up
-  // (its stack, its compressor) would cost more than it saves.
-  static std::size_t HelperCount(std::size_t n) {
-    if (n < kPagesForHelpers) return 0;
-    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    return std::min({processors, n, std::size_t{4}}) - 1;
-  }
-
   // Whole points, as printers and viewers name paper sizes (A4: 595 x 842).
   static double PageWidth(const Page& page) { return std::round(page.widthMm * kPointsPerMm); }
   static double PageHeight(const Page& page) { return std::round(page.heightMm * kPointsPerMm); }
 
-  void WritePage(const Page& page, int object, const PageStream& stream) {
-    Begin(object);
-    out_ += "<< /Type /Page /Parent 2 0 R /Resources 3 0 R /MediaBox [0 0 ";
-    AppendNum(out_, PageWidth(page));
-    out_ += ' ';
-    AppendNum(out_, PageHeight(page));
-    out_ += "] /Contents ";
-    AppendInt(out_, object + 1);
-    out_ += " 0 R >>\n";
+  std::string Write(const std::vector<PageJob>& forms, const std::function<void(int)>& pageDone) {
+    const int pageCount = static_cast<int>(jobs_.size());
+    out_.reserve(64 * 1024 + jobs_.size() * 16 * 1024);
+    out_ += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    nextObject_ = kFirstPageObject + 2 * pageCount;
+
+    Begin(kCatalog);
+    out_ += "<< /Type /Catalog /Pages 2 0 R /Metadata 5 0 R >>\n";
     End();
-    StreamObject(object + 1, stream.packed, true, {});
-    for (int a : stream.alphas)
-      if (std::find(alphas_.begin(), alphas_.end(), a) == alphas_.end()) alphas_.push_back(a);
+    Begin(kPages);
+    out_ += "<< /Type /Pages /Count ";
+    AppendInt(out_, pageCount);
+    out_ += " /Kids [";
+    for (int i = 0; i < pageCount; ++i) {
+      if (i) out_ += ' ';
+      AppendInt(out_, kFirstPageObject + 2 * i);
+      out_ += " 0 R";
+    }
+    out_ += "] >>\n";
+    End();
+
+    for (int i = 0; i < pageCount; ++i) {
+      PageJob& job = jobs_[static_cast<std::size_t>(i)];
+      const int object = kFirstPageObject + 2 * i;
+      Begin(object);
+      out_ += "<< /Type /Page /Parent 2 0 R /Resources 3 0 R /MediaBox [0 0 ";
+      AppendNum(out_, PageWidth(*job.page));
+      out_ += ' ';
+      AppendNum(out_, PageHeight(*job.page));
+      out_ += "] /Contents ";
+      AppendInt(out_, object + 1);
+      out_ += " 0 R >>\n";
+      End();
+      StreamObject(object + 1, job.result.packed, true, {});
+      job.result.packed = {};
+      if (pageDone) pageDone(i);
+    }
+    std::vector<int> formObjects;
+    for (const PageJob& form : forms) {
+      formObjects.push_back(NewObject());
+      StreamObject(formObjects.back(), form.result.packed, true,
+                   "/Type /XObject /Subtype /Form /BBox [-100000 -100000 100000 100000] /Resources 3 0 R");
+    }
+    std::vector<int> pictureObjects;
+    for (const Picture* picture : pictures_) pictureObjects.push_back(WritePicture(*picture));
+    std::vector<int> fontObjects;
+    for (auto& use : fonts_) fontObjects.push_back(WriteFont(*use));
+
+    Begin(kResources);
+    out_ += "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
+    if (!fonts_.empty()) {
+      out_ += " /Font <<";
+      for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        out_ += " /F";
+        AppendInt(out_, fonts_[i]->index);
+        out_ += ' ';
+        AppendInt(out_, fontObjects[i]);
+        out_ += " 0 R";
+      }
+      out_ += " >>";
+    }
+    if (!pictures_.empty() || !forms.empty()) {
+      out_ += " /XObject <<";
+      for (std::size_t i = 0; i < pictures_.size(); ++i) {
+        out_ += " /Im";
+        AppendInt(out_, static_cast<long long>(i));
+        out_ += ' ';
+        AppendInt(out_, pictureObjects[i]);
+        out_ += " 0 R";
+      }
+      for (std::size_t i = 0; i < forms.size(); ++i) {
+        out_ += " /T";
+        AppendInt(out_, static_cast<long long>(i));
+        out_ += ' ';
+        AppendInt(out_, formObjects[i]);
+        out_ += " 0 R";
+      }
+      out_ += " >>";
+    }
+    if (!alphas_.empty()) {
+      out_ += " /ExtGState <<";
+      for (int a : alphas_) {
+        out_ += " /GA";
+        AppendInt(out_, a);
+        out_ += " << /ca ";
+        AppendNum(out_, a / 255.0);
+        out_ += " /CA ";
+        AppendNum(out_, a / 255.0);
+        out_ += " >>";
+      }
+      out_ += " >>";
+    }
+    out_ += " >>\n";
+    End();
+
+    Begin(kInfo);
+    out_ += "<<";
+    auto entry = [&](const char* key, const std::string& value) {
+      if (value.empty()) return;
+      out_ += " /";
+      out_ += key;
+      out_ += ' ';
+      out_ += TextString(value);
+    };
+    entry("Title", info_.title);
+    entry("Author", info_.author);
+    entry("Subject", info_.subject);
+    entry("Keywords", info_.keywords);
+    entry("Creator", info_.creator);
+    entry("Producer", info_.producer);
+    if (!info_.creationDate.empty()) out_ += " /CreationDate (D:" + info_.creationDate + "Z)";
+    out_ += " >>\n";
+    End();
+
+    std::string xmp = XmpMetadata(info_);
+    Begin(kMetadata);
+    out_ += "<< /Type /Metadata /Subtype /XML /Length ";
+    AppendInt(out_, static_cast<long long>(xmp.size()));
+    out_ += " >>\nstream\n" + xmp + "\nendstream\n";
+    End();
+
+    const std::size_t xref = out_.size();
+    const int size = nextObject_;
+    out_ += "xref\n0 ";
+    AppendInt(out_, size);
+    out_ += "\n0000000000 65535 f \n";
+    offsets_.resize(static_cast<std::size_t>(size), 0);
+    for (int i = 1; i < size; ++i) {
+      char line[24];
+      std::snprintf(line, sizeof line, "%010zu 00000 n \n", offsets_[static_cast<std::size_t>(i)]);
+      out_ += line;
+    }
+    out_ += "trailer\n<< /Size ";
+    AppendInt(out_, size);
+    out_ += " /Root 1 0 R /Info 4 0 R >>\nstartxref\n";
+    AppendInt(out_, static_cast<long long>(xref));
+    out_ += "\n%%EOF\n";
+    return std::move(out_);
   }
 
-  // ------------------------------------------------------------ resources
+  void Begin(int object) {
+    if (offsets_.size() <= static_cast<std::size_t>(object)) offsets_.resize(static_cast<std::size_t>(object) + 1, 0);
+    offsets_[static_cast<std::size_t>(object)] = out_.size();
+    AppendInt(out_, object);
+    out_ += " 0 obj\n";
+  }
+  void End() { out_ += "endobj\n"; }
+  int NewObject() { return nextObject_++; }
+
+  // A stream object of `data`, compressed when `compress`; `extra` goes into
+  // its dictionary.
+  void Stream(int object, std::string_view data, std::string_view extra, bool compress = true) {
+    StreamObject(object, compress ? DeflateInto(data, packed_) : data, compress, extra);
+  }
+  // A stream object of `body`, compressed already when `compressed`.
+  void StreamObject(int object, std::string_view body, bool compressed, std::string_view extra) {
+    Begin(object);
+    out_ += "<< /Length ";
+    AppendInt(out_, static_cast<long long>(body.size()));
+    if (compressed) out_ += " /Filter /FlateDecode";
+    if (!extra.empty()) {
+      out_ += ' ';
+      out_ += extra;
+    }
+    out_ += " >>\nstream\n";
+    out_ += body;
+    out_ += "\nendstream\n";
+    End();
+  }
 
   int WritePicture(const Picture& p) {
     const int object = NewObject();
@@ -1075,7 +1143,7 @@ class Writer {
   int WriteFont(const FontUse& use) {
     const FontFace& face = *use.face;
     const int type0 = NewObject(), cid = NewObject(), descriptor = NewObject(), file = NewObject(),
-              toUnicode = NewObject();
+              toUnicode = NewObject(), cidToGid = NewObject();
     const std::string name = SubsetTag(use.oldGlyphs) + "+" + face.PostScriptName();
     const double toThousand = 1000.0 / face.UnitsPerEm();
 
@@ -1091,12 +1159,24 @@ class Writer {
     out_ += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
             " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
     AppendInt(out_, descriptor);
-    out_ += " 0 R /CIDToGIDMap /Identity /W [0 [";
+    // The content shows the face's glyph numbers (CIDs); the map turns each
+    // into the subset's. The widths go by CID, in runs of consecutive ones.
+    out_ += " 0 R /CIDToGIDMap ";
+    AppendInt(out_, cidToGid);
+    out_ += " 0 R /W [";
     for (std::size_t n = 0; n < use.oldGlyphs.size(); ++n) {
-      if (n) out_ += ' ';
-      AppendNum(out_, face.GlyphAdvance(use.oldGlyphs[n]) * toThousand);
+      const std::uint32_t glyph = use.oldGlyphs[n];
+      if (n == 0 || glyph != use.oldGlyphs[n - 1] + 1) {
+        if (n) out_ += "] ";
+        AppendInt(out_, glyph);
+        out_ += " [";
+      } else {
+        out_ += ' ';
+      }
+      AppendNum(out_, face.GlyphAdvance(glyph) * toThousand);
     }
-    out_ += "]] >>\n";
+    if (!use.oldGlyphs.empty()) out_ += ']';
+    out_ += "] >>\n";
     End();
 
     int flags = face.FixedPitch() ? 1 : 0;
@@ -1127,6 +1207,14 @@ class Writer {
 
     Stream(file, use.subset, "/Length1 " + std::to_string(use.subset.size()));
 
+    const std::uint32_t last = use.oldGlyphs.empty() ? 0 : *std::max_element(use.oldGlyphs.begin(), use.oldGlyphs.end());
+    std::string map(2 * (std::size_t{last} + 1), '\0');
+    for (std::size_t n = 0; n < use.oldGlyphs.size(); ++n) {
+      map[2 * use.oldGlyphs[n]] = static_cast<char>(n >> 8);
+      map[2 * use.oldGlyphs[n] + 1] = static_cast<char>(n & 0xFF);
+    }
+    Stream(cidToGid, map, {});
+
     std::string cmap =
         "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
         "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
@@ -1135,7 +1223,7 @@ class Writer {
     std::vector<std::pair<unsigned, std::string_view>> entries;
     for (std::size_t n = 1; n < use.oldGlyphs.size(); ++n) {
       std::string_view text = use.TextOf(use.oldGlyphs[n]);
-      if (!text.empty()) entries.emplace_back(static_cast<unsigned>(n), text);
+      if (!text.empty()) entries.emplace_back(use.oldGlyphs[n], text);
     }
     for (std::size_t i = 0; i < entries.size(); i += 100) {
       std::size_t count = std::min<std::size_t>(100, entries.size() - i);
@@ -1154,32 +1242,36 @@ class Writer {
     return type0;
   }
 
-  const std::vector<Page>& pages_;
-  const Info& info_;
+  Info info_;
+  const std::size_t helpersFrom_;  // pages queued before helpers start
+  // Shared with the helpers, under mutex_: the pages handed over (a deque,
+  // so that a page being written stays where it is while others come in),
+  // the next one to write, and whether more will come.
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<PageJob> jobs_;
+  std::size_t next_ = 0;
+  bool closed_ = false;
+  std::vector<std::jthread> helpers_;
+  std::vector<std::exception_ptr> failures_;  // by helper
+  // The calling thread's: faces and pictures by document number.
+  std::vector<const FontFace*> faces_;
+  std::vector<const Picture*> pictures_;
+  std::vector<std::unique_ptr<FontUse>> fonts_;  // by document number, once the pages are in
+  std::vector<int> alphas_;
   std::string out_;
   Buffer packed_;  // a stream compressed
   std::vector<std::size_t> offsets_;
   int nextObject_ = 0;
-  std::vector<std::unique_ptr<FontUse>> fonts_;
-  FontUse* lastUse_ = nullptr;
-  std::vector<const Picture*> pictures_;
-  std::vector<int> alphas_;
-  // A glyph of a run as the content needs it: half a ShapedGlyph, which
-  // counts for a long note's hundred thousand glyphs.
-  struct Glyph {
-    std::uint32_t glyph;
-    std::int64_t advance64;
-  };
-  std::vector<ShapedGlyph> shaped_;  // one run's, reused
-  std::vector<Glyph> glyphs_;        // of every text run, in page and drawing order
-  struct Run {
-    std::size_t first, count;
-  };
-  std::vector<Run> runs_;
-  std::vector<std::size_t> pageFirstRun_;  // by page: its first of runs_
 };
 
-}  // namespace
+DocumentWriter::DocumentWriter(Info info, std::size_t helpersFromPage)
+    : impl_(std::make_unique<Impl>(std::move(info), helpersFromPage)) {}
+DocumentWriter::~DocumentWriter() = default;
+void DocumentWriter::AddPage(const Page& page) { impl_->AddPage(page); }
+std::string DocumentWriter::Finish(const std::vector<Text>& later, const std::function<void(int)>& pageDone) {
+  return impl_->Finish(later, pageDone);
+}
 
 std::string Deflate(std::string_view data) {
   Buffer packed;
@@ -1203,7 +1295,11 @@ std::string SubsetTag(const std::vector<std::uint32_t>& glyphs) {
 }
 
 std::string WritePdf(const std::vector<Page>& pages, const Info& info, const std::function<void(int)>& pageDone) {
-  return Writer(pages, info).Write(pageDone);
+  // Helpers only for four pages or more: a thread's start-up (its stack,
+  // its compressor) costs about what writing one page does.
+  DocumentWriter writer(info, 4);
+  for (const Page& page : pages) writer.AddPage(page);
+  return writer.Finish({}, pageDone);
 }
 
 }  // namespace velmora::pdf

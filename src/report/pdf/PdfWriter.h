@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -86,7 +87,14 @@ struct PictureItem {
   double opacity = 1;
 };
 
-using Item = std::variant<Text, Line, Box, Bar, PictureItem>;
+// An item whose text is known only when the document is finished (a page
+// total): drawn where it stands among the page's items, from the text given
+// to DocumentWriter::Finish under its id (its index there).
+struct Deferred {
+  int id = 0;
+};
+
+using Item = std::variant<Text, Line, Box, Bar, PictureItem, Deferred>;
 
 struct Page {
   // The paper as shown (landscape: wider than high); the page box is rounded
@@ -106,6 +114,30 @@ struct Info {
 // pages. Throws FontFileError only through the faces it was handed.
 std::string WritePdf(const std::vector<Page>& pages, const Info& info,
                      const std::function<void(int)>& pageDone = {});
+
+// Writes a PDF file page by page: each page handed over is written and
+// compressed on a helper thread while the caller goes on (lays out the next
+// one), and Finish puts the file together, in page order, with the same
+// bytes whichever thread wrote what. A page, and the texts and pictures it
+// refers to, must stay as they are until Finish returns.
+class DocumentWriter {
+ public:
+  // Helper threads start when `helpersFromPage` pages have come in.
+  explicit DocumentWriter(Info info, std::size_t helpersFromPage = 1);
+  ~DocumentWriter();
+  DocumentWriter(const DocumentWriter&) = delete;
+  DocumentWriter& operator=(const DocumentWriter&) = delete;
+
+  void AddPage(const Page& page);
+  // The file. `later[id]` is the text of each Deferred item; `pageDone(i)`
+  // (when given) is called as page i (from 0) goes into the file. Call it
+  // once.
+  std::string Finish(const std::vector<Text>& later = {}, const std::function<void(int)>& pageDone = {});
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // The six capital letters that tag a font subset, derived from its glyphs
 // (the same glyphs give the same tag).
