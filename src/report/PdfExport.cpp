@@ -1,11 +1,14 @@
 #include "report/PdfExport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <span>
 #include <variant>
 
 #include "report/pdf/PdfWriter.h"
@@ -43,20 +46,37 @@ std::unique_ptr<pdf::Picture> PictureOf(const image::Bitmap& image) {
   return picture;
 }
 
-// The writer's plain view of the pages: the same primitives without Qt
-// types. Texts are referred to, not copied; pictures are converted once per
+// The writer's plain view of pages: the same primitives without Qt types.
+// Texts are referred to, not copied; pictures are converted once per
 // document however many pages show them.
 class PlainPages {
  public:
+  PlainPages() = default;
   explicit PlainPages(const PreparedReport& prepared) {
     pages.reserve(prepared.pages.size());
-    for (const Page& page : prepared.pages) {
-      pdf::Page& out = pages.emplace_back();
-      out.widthMm = page.sizeMm.width;
-      out.heightMm = page.sizeMm.height;
-      out.items.reserve(page.items.size());
-      for (const Primitive& item : page.items) std::visit([&](const auto& v) { Add(out, v); }, item);
+    for (const Page& page : prepared.pages) Convert(page, pages.emplace_back());
+  }
+
+  // `page` as the writer takes it, the items at `later` (ascending) standing
+  // for texts given at the end, numbered from `nextLater` on.
+  void Convert(const Page& page, pdf::Page& out, std::span<const std::size_t> later = {}, int nextLater = 0) {
+    out.widthMm = page.sizeMm.width;
+    out.heightMm = page.sizeMm.height;
+    out.items.reserve(page.items.size());
+    for (std::size_t i = 0; i < page.items.size(); ++i) {
+      if (!later.empty() && later.front() == i) {
+        out.items.emplace_back(pdf::Deferred{nextLater++});
+        later = later.subspan(1);
+        continue;
+      }
+      std::visit([&](const auto& v) { Add(out, v); }, page.items[i]);
     }
+  }
+  // A text item as the writer draws it (no face for an empty text).
+  pdf::Text TextOf(const TextItem& t) {
+    pdf::Page scratch;
+    Add(scratch, t);
+    return scratch.items.empty() ? pdf::Text{} : std::get<pdf::Text>(scratch.items.front());
   }
 
   std::vector<pdf::Page> pages;
@@ -119,15 +139,52 @@ std::string UtcNow() {
   return buffer;
 }
 
+pdf::Info PdfInfo(const DocumentInfo& info) {
+  return pdf::Info{info.title, info.subject, info.author, info.keywords, info.creator, info.producer, UtcNow()};
+}
+
+std::function<void(int)> PageDone(const ProgressFn& progress, int total) {
+  if (!progress) return {};
+  return [progress, total](int i) { progress(i + 1, total); };
+}
+
+// A PDF file written while the report is prepared: each page goes to the
+// writer as it is completed, its page totals standing for texts given at
+// the end.
+class StreamedPdf {
+ public:
+  explicit StreamedPdf(const DocumentInfo& info) : writer_(PdfInfo(info)) {}
+
+  void Add(const Page& page, std::span<const std::size_t> laterItems) {
+    std::vector<std::size_t> later(laterItems.begin(), laterItems.end());
+    std::sort(later.begin(), later.end());
+    const int first = static_cast<int>(later_.size());
+    for (std::size_t item : later) later_.emplace_back(pages_.size(), item);
+    plain_.Convert(page, pages_.emplace_back(), later, first);
+    writer_.AddPage(pages_.back());
+  }
+  std::size_t PageCount() const { return pages_.size(); }
+
+  std::string Finish(const PreparedReport& prepared, const ProgressFn& progress) {
+    std::vector<pdf::Text> texts;
+    texts.reserve(later_.size());
+    for (const auto& [page, item] : later_)
+      texts.push_back(plain_.TextOf(std::get<TextItem>(prepared.pages[page].items[item])));
+    return writer_.Finish(texts, PageDone(progress, static_cast<int>(pages_.size())));
+  }
+
+ private:
+  PlainPages plain_;
+  std::deque<pdf::Page> pages_;  // where the writer reads them until it finishes
+  std::vector<std::pair<std::size_t, std::size_t>> later_;  // page, item of each later text
+  pdf::DocumentWriter writer_;
+};
+
 }  // namespace
 
 std::string PdfBytes(const PreparedReport& pages, const DocumentInfo& info, const ProgressFn& progress) {
   PlainPages plain(pages);
-  pdf::Info pdfInfo{info.title, info.subject, info.author, info.keywords, info.creator, info.producer, UtcNow()};
-  const int total = static_cast<int>(plain.pages.size());
-  std::function<void(int)> pageDone;
-  if (progress) pageDone = [&](int i) { progress(i + 1, total); };
-  return pdf::WritePdf(plain.pages, pdfInfo, pageDone);
+  return pdf::WritePdf(plain.pages, PdfInfo(info), PageDone(progress, static_cast<int>(plain.pages.size())));
 }
 
 void WritePdfFile(const std::string& fileName, std::string_view bytes) {
@@ -143,9 +200,15 @@ bool PdfExport::Write(const PreparedReport& pages) const {
 }
 
 bool PdfExport::ExportReport(Report& report) const {
-  const PreparedReport& pages = report.Prepare();
+  // The pages are written while the next ones are laid out.
+  StreamedPdf pdf(info);
+  const PreparedReport& pages =
+      report.Prepare([&pdf](const Page& page, std::span<const std::size_t> later) { pdf.Add(page, later); });
   if (pages.error) ShowGenerationError(*pages.error);
-  return Write(pages);
+  if (pdf.PageCount() != pages.pages.size()) return Write(pages);  // not every page came through: from the start
+  if (pages.pages.empty()) return false;
+  WritePdfFile(fileName, pdf.Finish(pages, showProgress ? Hooks().progress : ProgressFn{}));
+  return true;
 }
 
 }  // namespace velmora::report

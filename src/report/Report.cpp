@@ -83,8 +83,9 @@ struct NumberingGroup {
 
 class Engine {
  public:
-  Engine(Report& report, PreparedReport& out, NumberingGroup& group, int reportIndex)
-      : r_(report), out_(out), group_(group), reportIndex_(reportIndex) {}
+  Engine(Report& report, PreparedReport& out, NumberingGroup& group, int reportIndex,
+         const Report::PageSink& pageDone)
+      : r_(report), out_(out), group_(group), reportIndex_(reportIndex), pageDone_(pageDone) {}
 
   // ---------------------------------------------------------------- layout
 
@@ -456,6 +457,12 @@ class Engine {
       page.content.height = cursor_ - page.content.y;
     }
     RenderPageControls();
+    if (pageDone_) {
+      std::vector<std::size_t> later;
+      later.reserve(pending_.size());
+      for (const DeferredField& field : pending_) later.push_back(field.itemIndex);
+      pageDone_(page, later);
+    }
     group_.fields.insert(group_.fields.end(), pending_.begin(), pending_.end());
     pending_.clear();
     pageOpen_ = false;
@@ -628,6 +635,7 @@ class Engine {
   PreparedReport& out_;
   NumberingGroup& group_;
   int reportIndex_;
+  const Report::PageSink& pageDone_;
   bool pageOpen_ = false;
   int cursor_ = 0, bodyBottom_ = 0, pageBottom_ = 0;
   int areaLeft_ = 0, areaWidth_ = 0;
@@ -740,7 +748,7 @@ void Report::SetTextMetrics(std::shared_ptr<const TextMetrics> metrics) {
   metrics_ = metrics ? std::move(metrics) : DefaultTextMetrics();
 }
 
-const PreparedReport& Report::Prepare() {
+const PreparedReport& Report::Prepare(const PageSink& pageDone) {
   prepared_ = PreparedReport{};
   std::vector<Report*> chain;
   for (Report* r = this; r && std::find(chain.begin(), chain.end(), r) == chain.end(); r = r->next_)
@@ -752,7 +760,7 @@ const PreparedReport& Report::Prepare() {
       detail::Engine::FinalizeGroup(prepared_, group);
       group = detail::NumberingGroup{};
     }
-    detail::Engine engine(report, prepared_, group, static_cast<int>(i));
+    detail::Engine engine(report, prepared_, group, static_cast<int>(i), pageDone);
     try {
       engine.Run();
     } catch (const std::exception& e) {

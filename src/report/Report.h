@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -240,10 +241,16 @@ class Report : public Container {
   std::function<void(Report& sender, int recNo, int copyNo, bool& eof, RecordAction& action)>
       OnDataRecord;
 
+  // Called as each page of the job is completed, with the indices of its
+  // items whose texts are final only once the whole job is (page totals).
+  // The page stays as it is from then on but for those items.
+  using PageSink = std::function<void(const Page& page, std::span<const std::size_t> laterItems)>;
+
   // Generates the pages of the job (events run again on every call). An
   // exception raised by an event stops the job; it is kept in the result's
-  // `error`, with the pages completed before it.
-  const PreparedReport& Prepare();
+  // `error`, with the pages completed before it. `pageDone` (when set) is
+  // given each page as it is completed.
+  const PreparedReport& Prepare(const PageSink& pageDone = {});
   const PreparedReport& Prepared() const { return prepared_; }
   // Prepare, then the application's preview (Hooks().preview); a generation
   // error is shown instead. Throws velmora::Exception when no preview is plugged in.

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "ComandoExterno.h"
@@ -97,6 +98,42 @@ TEST_F(Output, PdfTextCanBeExtracted) {
                                "DESCRIÇÃO DO PRODUTO / SERVIÇO", "Produto de exemplo número 3",
                                "Preço € 5 — fim", "Documento emitido por Velmora"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// Exporting a report writes each page while the next ones are laid out,
+// its page totals drawn from texts given at the end: the file reads and
+// looks, page for page, as the one written from the finished pages.
+TEST_F(Output, PagesWrittenAsTheyAreLaidOutLookAsTheFinishedOnes) {
+  if (!HasTool("pdftoppm") || !HasTool("pdftotext")) GTEST_SKIP() << "pdftoppm or pdftotext (poppler-utils) not installed";
+  Report report("Amostra");
+  testing::BuildSampleReport(report, 120);
+  PdfExport pdf;
+  pdf.fileName = PathOf("aos-poucos.pdf");
+  ASSERT_TRUE(pdf.ExportReport(report));
+  const PreparedReport& pages = report.Prepared();
+  ASSERT_GE(pages.PageCount(), 3);
+  const std::string whole = PathOf("inteiro.pdf");
+  WritePdfFile(whole, PdfBytes(pages, pdf.info));
+
+  const std::string total = std::to_string(pages.PageCount());
+  const std::string text = RunCommand("pdftotext -layout " + Quoted(pdf.fileName) + " -");
+  EXPECT_EQ(text, RunCommand("pdftotext -layout " + Quoted(whole) + " -"));
+  for (const std::string& sheet : {"FL. " + total + " ", " /" + total + " "})  // the last page's number, the total
+    EXPECT_NE(text.find(sheet), std::string::npos) << sheet << "\n" << text;
+  RunCommand("pdftoppm -gray -r 72 " + Quoted(pdf.fileName) + " " + Quoted(PathOf("a")));
+  RunCommand("pdftoppm -gray -r 72 " + Quoted(whole) + " " + Quoted(PathOf("b")));
+  int compared = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path().toStdString())) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("a-")) continue;
+    auto read = [](const std::string& path) {
+      std::ifstream in(path, std::ios::binary);
+      return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    EXPECT_EQ(read(entry.path().string()), read(PathOf(("b-" + name.substr(2)).c_str()))) << name;
+    ++compared;
+  }
+  EXPECT_EQ(compared, pages.PageCount());
 }
 
 // Grey levels of a page rendered by poppler at `dpi` (binary PGM).

@@ -7,7 +7,9 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <algorithm>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "ReportTestSupport.h"
@@ -286,6 +288,63 @@ TEST(Pagination, CompositeJobNumbersPagesPerGroup) {
     for (const std::string& s : c.sheets) expectedSeen.push_back(s[4] - '0');
     EXPECT_EQ(pageNumbersSeen, expectedSeen);
     EXPECT_EQ(job.pages[3].reportIndex, 1);
+  }
+}
+
+// Each page is handed over as it is completed, in order, with the items
+// whose texts wait for the job's end: the page numbers of its bands and of
+// the report-level controls drawn under them. The rest of the page is then
+// already what the finished job holds.
+TEST(Pagination, EachPageIsHandedOverWhenCompleteWithItsNumbersStillToCome) {
+  auto report = FakeReport();
+  std::vector<Printed> log;
+  Band& head = AddBand(*report, "head", BandKind::Header, 50, log);
+  SystemInfo& number = head.Add<SystemInfo>("number", SystemInfoKind::PageNumber);
+  number.SetText("fl. ");
+  number.SetBounds(600, 10, 40, 12);
+  head.Add<Label>("title").SetText("Título");
+  SystemInfo& total = report->Add<SystemInfo>("total", SystemInfoKind::LastPageNumber);
+  total.SetText("de ");
+  total.SetBounds(640, 1000, 40, 12);
+  AddBand(*report, "row", BandKind::Detail, 600, log);
+  report->OnDataRecord = Records(3);
+
+  struct Handed {
+    int number;
+    std::vector<std::string> lines;  // the page's dump: a first line, then one for each item
+    std::vector<std::size_t> later;
+  };
+  std::vector<Handed> handed;
+  auto lines = [](const Page& page) {
+    std::vector<std::string> out;
+    std::istringstream dump(DumpPage(page));
+    for (std::string line; std::getline(dump, line);) out.push_back(line);
+    return out;
+  };
+  const PreparedReport& job = report->Prepare([&](const Page& page, std::span<const std::size_t> later) {
+    handed.push_back({page.number, lines(page), std::vector<std::size_t>(later.begin(), later.end())});
+  });
+
+  ASSERT_EQ(job.PageCount(), 3);
+  ASSERT_EQ(handed.size(), 3u);
+  for (std::size_t p = 0; p < 3; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(handed[p].number, static_cast<int>(p) + 1);
+    const Page& page = job.pages[p];
+    std::vector<std::size_t> numbers;
+    for (std::size_t i = 0; i < page.items.size(); ++i)
+      if (const auto* text = std::get_if<TextItem>(&page.items[i]);
+          text && (text->text.starts_with("fl. ") || text->text.starts_with("de ")))
+        numbers.push_back(i);
+    ASSERT_EQ(numbers.size(), 2u);
+    std::vector<std::size_t> later = handed[p].later;
+    std::sort(later.begin(), later.end());
+    EXPECT_EQ(later, numbers);
+    std::vector<std::string> now = lines(page), then = handed[p].lines;
+    ASSERT_EQ(now.size(), page.items.size() + 1);
+    ASSERT_EQ(then.size(), now.size());
+    for (std::size_t i : numbers) now[i + 1] = then[i + 1] = "";
+    EXPECT_EQ(now, then);
   }
 }
 
