@@ -711,7 +711,7 @@ class ContentWriter {
 // wrote what.
 class DocumentWriter::Impl {
  public:
-  Impl(Info info, std::size_t helpersFrom) : info_(std::move(info)), helpersFrom_(helpersFrom) {}
+  explicit Impl(Info info) : info_(std::move(info)) {}
   ~Impl() { Stop(); }
 
   void AddPage(const Page& page) {
@@ -729,7 +729,7 @@ class DocumentWriter::Impl {
       jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
-    if (helpers_.empty() && jobs_.size() >= helpersFrom_) StartHelpers();
+    if (helpers_.empty() && jobs_.size() >= kPagesForHelpers) StartHelpers();
   }
 
   std::string Finish(const std::vector<Text>& later, const std::function<void(int)>& pageDone) {
@@ -778,6 +778,7 @@ class DocumentWriter::Impl {
  private:
   static constexpr int kCatalog = 1, kPages = 2, kResources = 3, kInfo = 4, kMetadata = 5;
   static constexpr int kFirstPageObject = 6;
+  static constexpr std::size_t kPagesForHelpers = 4;
 
   // The document's number of `thing` (by first appearance) into the job's table.
   template <class T>
@@ -1243,7 +1244,6 @@ class DocumentWriter::Impl {
   }
 
   Info info_;
-  const std::size_t helpersFrom_;  // pages queued before helpers start
   // Shared with the helpers, under mutex_: the pages handed over (a deque,
   // so that a page being written stays where it is while others come in),
   // the next one to write, and whether more will come.
@@ -1265,8 +1265,7 @@ class DocumentWriter::Impl {
   int nextObject_ = 0;
 };
 
-DocumentWriter::DocumentWriter(Info info, std::size_t helpersFromPage)
-    : impl_(std::make_unique<Impl>(std::move(info), helpersFromPage)) {}
+DocumentWriter::DocumentWriter(Info info) : impl_(std::make_unique<Impl>(std::move(info))) {}
 DocumentWriter::~DocumentWriter() = default;
 void DocumentWriter::AddPage(const Page& page) { impl_->AddPage(page); }
 std::string DocumentWriter::Finish(const std::vector<Text>& later, const std::function<void(int)>& pageDone) {
@@ -1295,9 +1294,7 @@ std::string SubsetTag(const std::vector<std::uint32_t>& glyphs) {
 }
 
 std::string WritePdf(const std::vector<Page>& pages, const Info& info, const std::function<void(int)>& pageDone) {
-  // Helpers only for four pages or more: a thread's start-up (its stack,
-  // its compressor) costs about what writing one page does.
-  DocumentWriter writer(info, 4);
+  DocumentWriter writer(info);
   for (const Page& page : pages) writer.AddPage(page);
   return writer.Finish({}, pageDone);
 }

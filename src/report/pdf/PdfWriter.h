@@ -122,8 +122,10 @@ std::string WritePdf(const std::vector<Page>& pages, const Info& info,
 // refers to, must stay as they are until Finish returns.
 class DocumentWriter {
  public:
-  // Helper threads start when `helpersFromPage` pages have come in.
-  explicit DocumentWriter(Info info, std::size_t helpersFromPage = 1);
+  // Helper threads start when the fourth page comes in: a thread's start-up
+  // (its stack, its compressor) costs about what writing one page does, so
+  // a short document is written on the calling thread, in Finish.
+  explicit DocumentWriter(Info info);
   ~DocumentWriter();
   DocumentWriter(const DocumentWriter&) = delete;
   DocumentWriter& operator=(const DocumentWriter&) = delete;
