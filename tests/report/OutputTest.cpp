@@ -106,12 +106,12 @@ TEST_F(Output, PdfTextCanBeExtracted) {
 TEST_F(Output, PagesWrittenAsTheyAreLaidOutLookAsTheFinishedOnes) {
   if (!HasTool("pdftoppm") || !HasTool("pdftotext")) GTEST_SKIP() << "pdftoppm or pdftotext (poppler-utils) not installed";
   Report report("Amostra");
-  testing::BuildSampleReport(report, 120);
+  testing::BuildSampleReport(report, 250);
   PdfExport pdf;
   pdf.fileName = PathOf("aos-poucos.pdf");
   ASSERT_TRUE(pdf.ExportReport(report));
   const PreparedReport& pages = report.Prepared();
-  ASSERT_GE(pages.PageCount(), 3);
+  ASSERT_GE(pages.PageCount(), 5);  // enough for the writer's helper threads to start
   const std::string whole = PathOf("inteiro.pdf");
   WritePdfFile(whole, PdfBytes(pages, pdf.info));
 
