@@ -2,9 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "document/nfeNFeR.h"
 #include "nfe/VelNFe.h"
 
 namespace {
@@ -68,6 +70,14 @@ void BM_LerNota(benchmark::State& state) {
 }
 // Process CPU time and wall time: a reading may use more than one thread.
 BENCHMARK(BM_LerNota)->Arg(10)->Arg(990)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The same notes with their items read on one thread, whatever their count.
+void BM_LerNotaUmaLinha(benchmark::State& state) {
+  const int antes = velmora::ItensParaLeituraParalela.exchange(std::numeric_limits<int>::max());
+  BM_LerNota(state);
+  velmora::ItensParaLeituraParalela = antes;
+}
+BENCHMARK(BM_LerNotaUmaLinha)->Arg(990)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // A note whose billing holds `n` duplicates, payments and volumes each: the
 // time per group stays the same as n grows when every repeated group is
