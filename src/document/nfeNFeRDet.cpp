@@ -254,8 +254,8 @@ bool TNFeR::AbrirItem(const TItens& itens, std::size_t k) {
 // text's index, and its reading depends on nothing an earlier item left in
 // the reader (every group it reads is cut afresh inside its det group), so
 // whichever reader reads an item gives the same result. What the readers
-// share is read-only once the text is indexed, but for the index's search
-// hints, which are atomic and only speed searches up.
+// share (the item text, its index, the note's version and NFe.Ide) is
+// read-only while they read; the index's search hints are kept by thread.
 //
 // The items are taken in batches, in order, from a shared counter, so that
 // a thread the system holds back leaves its share to the other one. A
