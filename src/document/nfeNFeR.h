@@ -21,9 +21,12 @@ int InteiroObrigatorio(const TValorCampo& valor, std::string_view campo);
 // A note with at least this many items has them read on two threads, when
 // the machine has more than one core and no ObservadorDeLeitura is set (an
 // observer sees every value in reading order, so it keeps one thread).
-// Below it a second thread costs more than it saves. Tests and benchmarks
-// change it to compare both ways; set it before a reading starts.
-inline std::atomic<int> ItensParaLeituraParalela{64};
+// Starting and joining a thread costs about as much as reading ten items on
+// one: at 64 items the second thread saved nothing, at 128 about a tenth of
+// the reading's time (and more as the note grows), for some more processor
+// time in all. Tests and benchmarks change it to compare both ways; set it
+// before a reading starts.
+inline std::atomic<int> ItensParaLeituraParalela{128};
 
 class TNFeR {
  public:
