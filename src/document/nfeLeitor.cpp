@@ -403,7 +403,12 @@ struct TDocumentoLeitor::TIndice {
     std::uint32_t h = std::min(dica, n);
     std::uint32_t r;
     if (h == n || p[h] >= de) {
-      r = h == 0 || p[h - 1] < de ? h : static_cast<std::uint32_t>(std::lower_bound(p, p + h - 1, de) - p);
+      // At the hint or behind it. Behind it is mostly a hint left by another
+      // text, and then the answer is mostly the key's first position (a text
+      // is read from its start).
+      r = h == 0 || p[h - 1] < de ? h
+          : p[0] >= de            ? 0
+                                  : static_cast<std::uint32_t>(std::lower_bound(p + 1, p + h - 1, de) - p);
     } else {
       // p[h] < de: the next few one by one (a reading mostly moves on by one
       // or two), then gallop forward and search the last step.
