@@ -244,7 +244,7 @@ void BM_ExampleNote990ItemsLoadAndPdf(benchmark::State& state) {
   }
   state.counters["pages"] = pages;
 }
-BENCHMARK(BM_ExampleNote990ItemsLoadAndPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExampleNote990ItemsLoadAndPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The PDF writer alone on a note of 990 items: the example note's items
 // (0, 15 pages) or the generated ones (1, 32 pages).

@@ -2,9 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "document/nfeNFeR.h"
 #include "nfe/VelNFe.h"
 
 namespace {
@@ -66,7 +68,16 @@ void BM_LerNota(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * xml.size()));
 }
-BENCHMARK(BM_LerNota)->Arg(10)->Arg(990)->Unit(benchmark::kMillisecond);
+// Process CPU time and wall time: a reading may use more than one thread.
+BENCHMARK(BM_LerNota)->Arg(10)->Arg(990)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The same notes with their items read on one thread, whatever their count.
+void BM_LerNotaUmaLinha(benchmark::State& state) {
+  const int antes = velmora::ItensParaLeituraParalela.exchange(std::numeric_limits<int>::max());
+  BM_LerNota(state);
+  velmora::ItensParaLeituraParalela = antes;
+}
+BENCHMARK(BM_LerNotaUmaLinha)->Arg(990)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // A note whose billing holds `n` duplicates, payments and volumes each: the
 // time per group stays the same as n grows when every repeated group is
@@ -111,7 +122,7 @@ void BM_LerAmostras(benchmark::State& state) {
   }
   state.counters["arquivos"] = static_cast<double>(arquivos.size());
 }
-BENCHMARK(BM_LerAmostras)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LerAmostras)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

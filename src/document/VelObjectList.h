@@ -49,6 +49,10 @@ class TVelObjectList {
   T& Add() { return New(); }
 
   void Clear() { FItems.clear(); }
+  // Keeps the first `count` items and frees the others.
+  void Truncate(int count) {
+    if (count >= 0 && count < Count()) FItems.erase(FItems.begin() + count, FItems.end());
+  }
 
   // Range-for over the items themselves (not the owning pointers).
   template <class Ptr, class Ref>

@@ -380,10 +380,18 @@ struct TDocumentoLeitor::TIndice {
   std::vector<std::uint32_t> posicoes;
   static std::uint32_t Codigo(char terminador) { return terminador == '>' ? 0 : terminador == ' ' ? 1 : 2; }
   static std::size_t Offset(std::uint32_t entrada) { return entrada >> 2; }
-  // For each key, where in its positions its last search ended: a reading
-  // moves forward through the text, so the next search of the name mostly
-  // ends a few positions on. Any value is a valid place to start from.
-  std::unique_ptr<std::atomic<std::uint32_t>[]> dicas;
+  // For each key (by its number, modulo DICAS), where in its positions the
+  // last search of this thread ended: a reading moves forward through the
+  // text, so the next search of the name mostly ends a few positions on.
+  // Any value is a valid place to start from (LimiteInferior keeps it within
+  // the key's positions), so a hint need not come from the text searched: a
+  // thread that turns to another text only searches a little longer at
+  // first. The hints are kept by thread rather than by text because two
+  // threads that read one text at different places (the items of a long
+  // note) would otherwise keep moving each other's hints, and the memory
+  // they lie in, at every search.
+  static constexpr std::size_t DICAS = 1024;
+  static inline thread_local std::uint32_t Dicas[DICAS];
 
   // The first of the key's positions at or after `de` (its count when none).
   std::uint32_t LimiteInferior(const TChave& chave, std::size_t offset) const {
@@ -391,11 +399,16 @@ struct TDocumentoLeitor::TIndice {
     const std::uint64_t de = std::uint64_t{offset} << 2;
     const std::uint32_t* const p = posicoes.data() + chave.primeira;
     const std::uint32_t n = chave.quantas;
-    std::atomic<std::uint32_t>& dica = dicas[static_cast<std::size_t>(&chave - chaves.data())];
-    std::uint32_t h = std::min(dica.load(std::memory_order_relaxed), n);
+    std::uint32_t& dica = Dicas[static_cast<std::size_t>(&chave - chaves.data()) % DICAS];
+    std::uint32_t h = std::min(dica, n);
     std::uint32_t r;
     if (h == n || p[h] >= de) {
-      r = h == 0 || p[h - 1] < de ? h : static_cast<std::uint32_t>(std::lower_bound(p, p + h - 1, de) - p);
+      // At the hint or behind it. Behind it is mostly a hint left by another
+      // text, and then the answer is mostly the key's first position (a text
+      // is read from its start).
+      r = h == 0 || p[h - 1] < de ? h
+          : p[0] >= de            ? 0
+                                  : static_cast<std::uint32_t>(std::lower_bound(p + 1, p + h - 1, de) - p);
     } else {
       // p[h] < de: the next few one by one (a reading mostly moves on by one
       // or two), then gallop forward and search the last step.
@@ -403,7 +416,7 @@ struct TDocumentoLeitor::TIndice {
       r = h + 1;
       while (r < poucos && p[r] < de) ++r;
       if (r < poucos || r == n) {
-        dica.store(r, std::memory_order_relaxed);
+        dica = r;
         return r;
       }
       h = r - 1;  // p[h] < de still
@@ -416,7 +429,7 @@ struct TDocumentoLeitor::TIndice {
       alto = std::min(alto, n);
       r = static_cast<std::uint32_t>(std::lower_bound(p + h + 1, p + alto, de) - p);
     }
-    dica.store(r, std::memory_order_relaxed);
+    dica = r;
     return r;
   }
 
@@ -516,7 +529,6 @@ void TDocumentoLeitor::Indexar() const {
     soma += k.quantas;
     k.quantas = 0;
   }
-  indice->dicas = std::make_unique<std::atomic<std::uint32_t>[]>(indice->chaves.size());
   indice->posicoes.resize(lista.size());
   for (const TMarca& m : lista) {
     TChave& k = indice->chaves[m.chave];

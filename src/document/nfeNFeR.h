@@ -2,6 +2,8 @@
 // (root NFe, nfeProc, procNFe or any other wrapper) with the tag reader.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,16 @@ namespace velmora {
 // The value as an integer; an empty text or one that is not a number raises
 // EConvertError "número inválido em <campo>: <texto>".
 int InteiroObrigatorio(const TValorCampo& valor, std::string_view campo);
+
+// A note with at least this many items has them read on two threads, when
+// the machine has more than one core and no ObservadorDeLeitura is set (an
+// observer sees every value in reading order, so it keeps one thread).
+// Starting and joining a thread costs about as much as reading ten items on
+// one: at 64 items the second thread saved nothing, at 128 about a tenth of
+// the reading's time (and more as the note grows), for some more processor
+// time in all. Tests and benchmarks change it to compare both ways; set it
+// before a reading starts.
+inline std::atomic<int> ItensParaLeituraParalela{128};
 
 class TNFeR {
  public:
@@ -38,6 +50,16 @@ class TNFeR {
   // out of the document, points Leitor.Arquivo at it and restores the whole
   // document when it ends.
   void LerDet();
+
+  // The items cut out of the document (nfeNFeRDet.cpp).
+  struct TItens;
+  // Points Leitor.Arquivo at item k and cuts its det group (level 1);
+  // returns whether the group was found. Raises when the nItem attribute is
+  // not a number.
+  bool AbrirItem(const TItens& itens, std::size_t k);
+  // Reads all the items into NFe.Det on this thread and one more (see
+  // ItensParaLeituraParalela), leaving NFe.Det as the reading in order would.
+  void LerItensEmParalelo(const TItens& itens);
 
   // ---- State kept while reading (set by LerXml before LerDet runs)
 

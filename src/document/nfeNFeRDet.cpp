@@ -3,9 +3,16 @@
 // Each item's text is cut out of the document first and the tag reader then
 // works on that text alone, so that the same tags in different items cannot
 // be confused.
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -155,6 +162,16 @@ int NumeroDoItem(std::string_view item, char Q) {
 
 }  // namespace
 
+// The items cut out of the document: item k is bytes [trechos[k].first,
+// trechos[k].second) of texto, its own text starting `prefixo` bytes in.
+// Nothing here changes while the items are read, so any thread may read it.
+struct TNFeR::TItens {
+  TArquivoLeitor texto;
+  std::string_view bytes;  // texto's bytes, taken once before any reading
+  std::vector<std::pair<std::size_t, std::size_t>> trechos;
+  std::size_t prefixo = 0;
+};
+
 void TNFeR::LerDet() {
   // The whole document comes back into Leitor.Arquivo when the items are
   // read, also when an item raises (moved, so its index comes back with it).
@@ -175,24 +192,20 @@ void TNFeR::LerDet() {
   const std::string_view lista = ListaDeItens(documento);
   const bool comQuebras = PrimeiraQuebra(lista) != std::string_view::npos;
   const std::string listaSemQuebras = comQuebras ? SemQuebras(lista) : std::string();
-  TListaItens itens(comQuebras ? std::string_view(listaSemQuebras) : lista);
+  TListaItens lidos(comQuebras ? std::string_view(listaSemQuebras) : lista);
   std::vector<TListaItens::TItem> partes;
   bool noDocumento = !comQuebras;
-  for (TListaItens::TItem parte; itens.Proximo(parte);) {
+  for (TListaItens::TItem parte; lidos.Proximo(parte);) {
     noDocumento = noDocumento && parte.cauda.empty();
     partes.push_back(std::move(parte));
   }
-  // Item k is bytes [trechos[k].first, trechos[k].second) of texto, its own
-  // text starting `prefixo` bytes in.
-  std::vector<std::pair<std::size_t, std::size_t>> trechos;
-  trechos.reserve(partes.size());
-  TArquivoLeitor texto;
-  std::size_t prefixo = 0;
+  TItens itens;
+  itens.trechos.reserve(partes.size());
   if (noDocumento) {
     const std::size_t base = static_cast<std::size_t>(lista.data() - std::string_view(documento).data());
     for (const auto& parte : partes)
-      trechos.emplace_back(base + parte.onde, base + parte.onde + parte.resto.size());
-    texto = documento;
+      itens.trechos.emplace_back(base + parte.onde, base + parte.onde + parte.resto.size());
+    itens.texto = documento;
   } else {
     constexpr std::string_view PREFIXO = "Item ";
     std::string textos;
@@ -201,29 +214,113 @@ void TNFeR::LerDet() {
       textos += PREFIXO;
       textos += parte.cauda;
       textos += parte.resto;
-      trechos.emplace_back(inicio, textos.size());
+      itens.trechos.emplace_back(inicio, textos.size());
     }
-    texto = std::move(textos);
-    prefixo = PREFIXO.size();
+    itens.texto = std::move(textos);
+    itens.prefixo = PREFIXO.size();
   }
-  if (!partes.empty()) texto.Indexar();
+  if (!partes.empty()) itens.texto.Indexar();
+  itens.bytes = std::string_view(itens.texto);
 
   NFe.Det.Clear();
-  const std::string aspas(1, Q);
-  for (const auto& [de, ate] : trechos) {
-    Leitor.Arquivo = texto.Trecho(de, ate);
-    const std::string_view item = std::string_view(texto).substr(de + prefixo, ate - de - prefixo);
-    const int nItem = NumeroDoItem(item, Q);
-
-    // An nItem written with leading zeros ("01") does not match this start
-    // tag: the item is then read with all its fields absent.
-    const std::string inicio = "det nItem=" + aspas + std::to_string(nItem) + aspas;
-    const bool detAchado = !Leitor.rExtraiVista(1, inicio, "det").empty();
+  const int limiar = std::max(ItensParaLeituraParalela.load(std::memory_order_relaxed), 1);
+  static const unsigned nucleos = std::thread::hardware_concurrency();
+  if (itens.trechos.size() >= static_cast<std::size_t>(limiar) && nucleos > 1 && !ObservadorDeLeitura.funcao) {
+    LerItensEmParalelo(itens);
+    return;
+  }
+  for (std::size_t k = 0; k < itens.trechos.size(); ++k) {
+    const bool detAchado = AbrirItem(itens, k);
     TDetCollectionItem& det = NFe.Det.New();
     // Numbered by position, whatever the XML's nItem says.
     det.Prod.nItem = NFe.Det.Count();
     LerDetItem(det, detAchado);
   }
+}
+
+bool TNFeR::AbrirItem(const TItens& itens, std::size_t k) {
+  const auto [de, ate] = itens.trechos[k];
+  Leitor.Arquivo = itens.texto.Trecho(de, ate);
+  const int nItem = NumeroDoItem(itens.bytes.substr(de + itens.prefixo, ate - de - itens.prefixo), Q);
+  // An nItem written with leading zeros ("01") does not match this start
+  // tag: the item is then read with all its fields absent.
+  const std::string aspas(1, Q);
+  const std::string inicio = "det nItem=" + aspas + std::to_string(nItem) + aspas;
+  return !Leitor.rExtraiVista(1, inicio, "det").empty();
+}
+
+// The items of a long note are read on two threads, each with a reader of
+// its own: an item is read from its own slice of the item text, through the
+// text's index, and its reading depends on nothing an earlier item left in
+// the reader (every group it reads is cut afresh inside its det group), so
+// whichever reader reads an item gives the same result. What the readers
+// share (the item text, its index, the note's version and NFe.Ide) is
+// read-only while they read; the index's search hints are kept by thread.
+//
+// The items are taken in batches, in order, from a shared counter, so that
+// a thread the system holds back leaves its share to the other one. A
+// reader stops at its first failing item. The reading in order stops at the
+// first failing item of all: that is the one whose error is raised, and the
+// items after it are dropped; a batch is not begun past a known failure.
+void TNFeR::LerItensEmParalelo(const TItens& itens) {
+  const std::size_t n = itens.trechos.size();
+  // All the items first, so that each thread only fills its own.
+  std::vector<TDetCollectionItem*> dets(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    dets[k] = &NFe.Det.New();
+    dets[k]->Prod.nItem = static_cast<int>(k + 1);
+  }
+
+  struct TFalha {
+    std::size_t item = SIZE_MAX;  // the first failing item of one reader
+    bool criado = false;          // the reading in order had created its det
+    std::exception_ptr erro;
+  };
+  constexpr std::size_t LOTE = 16;
+  std::atomic<std::size_t> proximoLote{0};
+  std::atomic<std::size_t> primeiraFalha{SIZE_MAX};
+  // Never raises: a failure is kept for the main thread to raise.
+  auto ler = [&](TNFeR& leitor, TFalha& falha) noexcept {
+    for (;;) {
+      const std::size_t de = proximoLote.fetch_add(LOTE, std::memory_order_relaxed);
+      if (de >= n || de > primeiraFalha.load(std::memory_order_relaxed)) return;
+      for (std::size_t k = de; k < std::min(de + LOTE, n); ++k) {
+        bool criado = false;
+        try {
+          const bool detAchado = leitor.AbrirItem(itens, k);
+          criado = true;
+          leitor.LerDetItem(*dets[k], detAchado);
+        } catch (...) {
+          falha = {k, criado, std::current_exception()};
+          std::size_t antes = primeiraFalha.load(std::memory_order_relaxed);
+          while (k < antes && !primeiraFalha.compare_exchange_weak(antes, k, std::memory_order_relaxed)) {
+          }
+          return;
+        }
+      }
+    }
+  };
+
+  // The second reader starts as a copy of this one: the same settings (such
+  // as DecodificarEntidades) and the names it has already looked up.
+  TNFeR outro(NFe);
+  outro.Leitor = Leitor;
+  outro.V = V;
+  outro.Q = Q;
+  TFalha falhaAqui, falhaOutro;
+  std::thread linha;
+  try {
+    linha = std::thread(ler, std::ref(outro), std::ref(falhaOutro));
+  } catch (const std::system_error&) {
+    // No thread to be had: this one reads every batch.
+  }
+  ler(*this, falhaAqui);
+  if (linha.joinable()) linha.join();
+
+  const TFalha& falha = falhaAqui.item < falhaOutro.item ? falhaAqui : falhaOutro;
+  if (!falha.erro) return;
+  NFe.Det.Truncate(static_cast<int>(falha.item + (falha.criado ? 1 : 0)));
+  std::rethrow_exception(falha.erro);
 }
 
 // Reads one item from the det group (the current group when detAchado).
