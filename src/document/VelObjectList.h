@@ -47,12 +47,14 @@ class TVelObjectList {
     return *FItems.back();
   }
   T& Add() { return New(); }
+  // Appends an item made elsewhere (a null item raises EListError).
+  T& Add(std::unique_ptr<T> item) {
+    if (!item) throw EListError("Item nulo na lista");
+    FItems.push_back(std::move(item));
+    return *FItems.back();
+  }
 
   void Clear() { FItems.clear(); }
-  // Keeps the first `count` items and frees the others.
-  void Truncate(int count) {
-    if (count >= 0 && count < Count()) FItems.erase(FItems.begin() + count, FItems.end());
-  }
 
   // Range-for over the items themselves (not the owning pointers).
   template <class Ptr, class Ref>

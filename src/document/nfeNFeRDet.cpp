@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -264,16 +265,13 @@ bool TNFeR::AbrirItem(const TItens& itens, std::size_t k) {
 // items after it are dropped; a batch is not begun past a known failure.
 void TNFeR::LerItensEmParalelo(const TItens& itens) {
   const std::size_t n = itens.trechos.size();
-  // All the items first, so that each thread only fills its own.
-  std::vector<TDetCollectionItem*> dets(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    dets[k] = &NFe.Det.New();
-    dets[k]->Prod.nItem = static_cast<int>(k + 1);
-  }
+  // Each item is made by the thread that reads it (its memory is then at
+  // hand there) and put in NFe.Det once both threads are done. As in the
+  // reading in order, an item whose nItem does not read is not made.
+  std::vector<std::unique_ptr<TDetCollectionItem>> dets(n);
 
   struct TFalha {
     std::size_t item = SIZE_MAX;  // the first failing item of one reader
-    bool criado = false;          // the reading in order had created its det
     std::exception_ptr erro;
   };
   constexpr std::size_t LOTE = 16;
@@ -285,13 +283,13 @@ void TNFeR::LerItensEmParalelo(const TItens& itens) {
       const std::size_t de = proximoLote.fetch_add(LOTE, std::memory_order_relaxed);
       if (de >= n || de > primeiraFalha.load(std::memory_order_relaxed)) return;
       for (std::size_t k = de; k < std::min(de + LOTE, n); ++k) {
-        bool criado = false;
         try {
           const bool detAchado = leitor.AbrirItem(itens, k);
-          criado = true;
+          dets[k] = std::make_unique<TDetCollectionItem>();
+          dets[k]->Prod.nItem = static_cast<int>(k + 1);
           leitor.LerDetItem(*dets[k], detAchado);
         } catch (...) {
-          falha = {k, criado, std::current_exception()};
+          falha = {k, std::current_exception()};
           std::size_t antes = primeiraFalha.load(std::memory_order_relaxed);
           while (k < antes && !primeiraFalha.compare_exchange_weak(antes, k, std::memory_order_relaxed)) {
           }
@@ -317,10 +315,10 @@ void TNFeR::LerItensEmParalelo(const TItens& itens) {
   ler(*this, falhaAqui);
   if (linha.joinable()) linha.join();
 
+  // The items before the first failing one, and that one when it was made.
   const TFalha& falha = falhaAqui.item < falhaOutro.item ? falhaAqui : falhaOutro;
-  if (!falha.erro) return;
-  NFe.Det.Truncate(static_cast<int>(falha.item + (falha.criado ? 1 : 0)));
-  std::rethrow_exception(falha.erro);
+  for (std::size_t k = 0; k < n && k <= falha.item && dets[k]; ++k) NFe.Det.Add(std::move(dets[k]));
+  if (falha.erro) std::rethrow_exception(falha.erro);
 }
 
 // Reads one item from the det group (the current group when detAchado).

@@ -341,10 +341,12 @@ TEST_F(ItensEmParalelo, TheFirstFailingItemWins) {
     return itens;
   };
   const TCaso casos[] = {
-      {desde(52), false},
-      {desde(70), false},
-      {desde(60), true},
-      {desde(83), true},
+      {desde(47), false},
+      {desde(53), false},
+      {desde(63), true},
+      {desde(71), false},
+      {desde(79), true},
+      {desde(95), false},
       {{5, 251}, false},   // an early item and a late one
       {{38, 39}, false},   // neighbours
       {{17, 290}, true},   // in the nItem attribute: the failing item is not kept
