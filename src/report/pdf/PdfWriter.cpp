@@ -994,33 +994,26 @@ class DocumentWriter::Impl {
 
     Begin(kResources);
     out_ += "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
-    if (!fonts_.empty()) {
-      out_ += " /Font <<";
-      for (std::size_t i = 0; i < fonts_.size(); ++i) {
-        out_ += " /F";
-        AppendInt(out_, fonts_[i]->index);
+    // " /<prefix><number> <object> 0 R" for each of `objects`.
+    auto named = [this](const char* prefix, const std::vector<int>& objects) {
+      for (std::size_t i = 0; i < objects.size(); ++i) {
+        out_ += " /";
+        out_ += prefix;
+        AppendInt(out_, static_cast<long long>(i));
         out_ += ' ';
-        AppendInt(out_, fontObjects[i]);
+        AppendInt(out_, objects[i]);
         out_ += " 0 R";
       }
+    };
+    if (!fonts_.empty()) {  // a face's number is its place among them
+      out_ += " /Font <<";
+      named("F", fontObjects);
       out_ += " >>";
     }
     if (!pictures_.empty() || !forms.empty()) {
       out_ += " /XObject <<";
-      for (std::size_t i = 0; i < pictures_.size(); ++i) {
-        out_ += " /Im";
-        AppendInt(out_, static_cast<long long>(i));
-        out_ += ' ';
-        AppendInt(out_, pictureObjects[i]);
-        out_ += " 0 R";
-      }
-      for (std::size_t i = 0; i < forms.size(); ++i) {
-        out_ += " /T";
-        AppendInt(out_, static_cast<long long>(i));
-        out_ += ' ';
-        AppendInt(out_, formObjects[i]);
-        out_ += " 0 R";
-      }
+      named("Im", pictureObjects);
+      named("T", formObjects);
       out_ += " >>";
     }
     if (!alphas_.empty()) {
