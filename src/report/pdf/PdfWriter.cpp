@@ -226,6 +226,9 @@ struct CompressorDeleter {
   void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
+// Streams shorter than this are written as they are.
+constexpr std::size_t kSmallestCompressed = 256;
+
 // libdeflate's fastest level: a page's content and its font subsets are a
 // few tens of kilobytes; level 6 makes them about 7 % smaller at five times
 // the cost.
@@ -275,7 +278,8 @@ std::string_view DeflateInto(std::string_view data, Buffer& out) {
 // What writing one page's content (or a form's) found out, for the file,
 // which takes it in page order.
 struct PageResult {
-  std::string packed;       // the content stream, compressed
+  std::string packed;       // the content stream, compressed when `compressed`
+  bool compressed = true;
   std::vector<int> alphas;  // the opacities it names, in first use
   // Each glyph the first time the page shows it, in order, with the text it
   // stands for there.
@@ -333,8 +337,10 @@ class ContentWriter {
     EndAll(s);
     for (const PageResult::Use& use : out.uses) seen_[static_cast<std::size_t>(use.face)][use.glyph] = false;
     // Kept at its size until the file takes it: room for the worst case is
-    // several times what a page compresses to.
-    out.packed = DeflateInto(content_.View(), packed_);
+    // several times what a page compresses to. A few dozen bytes (a form's
+    // page number) go as they are: compressing them costs more than it saves.
+    out.compressed = content_.View().size() >= kSmallestCompressed;
+    out.packed = out.compressed ? DeflateInto(content_.View(), packed_) : content_.View();
   }
 
  private:
@@ -977,14 +983,14 @@ class DocumentWriter::Impl {
       AppendInt(out_, object + 1);
       out_ += " 0 R >>\n";
       End();
-      StreamObject(object + 1, job.result.packed, true, {});
+      StreamObject(object + 1, job.result.packed, job.result.compressed, {});
       job.result.packed = {};
       if (pageDone) pageDone(i);
     }
     std::vector<int> formObjects;
     for (const PageJob& form : forms) {
       formObjects.push_back(NewObject());
-      StreamObject(formObjects.back(), form.result.packed, true,
+      StreamObject(formObjects.back(), form.result.packed, form.result.compressed,
                    "/Type /XObject /Subtype /Form /BBox [-100000 -100000 100000 100000] /Resources 3 0 R");
     }
     std::vector<int> pictureObjects;
