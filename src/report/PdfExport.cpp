@@ -1,6 +1,5 @@
 #include "report/PdfExport.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -74,16 +73,7 @@ class PlainPages {
   }
   // A text item as the writer draws it (no face for an empty text).
   pdf::Text TextOf(const TextItem& t) {
-    pdf::Page scratch;
-    Add(scratch, t);
-    return scratch.items.empty() ? pdf::Text{} : std::get<pdf::Text>(scratch.items.front());
-  }
-
-  std::vector<pdf::Page> pages;
-
- private:
-  void Add(pdf::Page& out, const TextItem& t) {
-    if (t.text.empty()) return;
+    if (t.text.empty()) return {};
     if (t.font.name != lastName_ || t.font.bold != lastBold_ || t.font.italic != lastItalic_ || !lastFace_) {
       lastFace_ = &pdf::FaceFor(t.font.name, t.font.bold, t.font.italic);
       lastName_ = t.font.name;
@@ -92,8 +82,15 @@ class PlainPages {
     }
     // The origin lands where the painter puts it: on a 1/64 sub-unit grid.
     auto snap = [](double v) { return std::round(v * 12 * 64) / (12 * 64); };
-    out.items.emplace_back(pdf::Text{snap(t.x), snap(t.y), t.angle, lastFace_, t.font.size, ToRgba(t.font.color),
-                                     t.font.underline, t.text});
+    return pdf::Text{snap(t.x), snap(t.y), t.angle, lastFace_, t.font.size, ToRgba(t.font.color),
+                     t.font.underline, t.text};
+  }
+
+  std::vector<pdf::Page> pages;
+
+ private:
+  void Add(pdf::Page& out, const TextItem& t) {
+    if (!t.text.empty()) out.items.emplace_back(TextOf(t));
   }
   void Add(pdf::Page& out, const LineItem& l) {
     out.items.emplace_back(pdf::Line{l.from.x, l.from.y, l.to.x, l.to.y, l.width, ToRgba(l.color),
@@ -155,9 +152,7 @@ class StreamedPdf {
  public:
   explicit StreamedPdf(const DocumentInfo& info) : writer_(PdfInfo(info)) {}
 
-  void Add(const Page& page, std::span<const std::size_t> laterItems) {
-    std::vector<std::size_t> later(laterItems.begin(), laterItems.end());
-    std::sort(later.begin(), later.end());
+  void Add(const Page& page, std::span<const std::size_t> later) {
     const int first = static_cast<int>(later_.size());
     for (std::size_t item : later) later_.emplace_back(pages_.size(), item);
     plain_.Convert(page, pages_.emplace_back(), later, first);

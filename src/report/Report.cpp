@@ -461,6 +461,7 @@ class Engine {
       std::vector<std::size_t> later;
       later.reserve(pending_.size());
       for (const DeferredField& field : pending_) later.push_back(field.itemIndex);
+      std::sort(later.begin(), later.end());  // the page controls' come last but stand first
       pageDone_(page, later);
     }
     group_.fields.insert(group_.fields.end(), pending_.begin(), pending_.end());

@@ -241,8 +241,9 @@ class Report : public Container {
   std::function<void(Report& sender, int recNo, int copyNo, bool& eof, RecordAction& action)>
       OnDataRecord;
 
-  // Called as each page of the job is completed, with the indices of its
-  // items whose texts are final only once the whole job is (page totals).
+  // Called as each page of the job is completed, with the indices (in
+  // ascending order) of its items whose texts are final only once the whole
+  // job is (page totals).
   // The page stays as it is from then on but for those items.
   using PageSink = std::function<void(const Page& page, std::span<const std::size_t> laterItems)>;
 

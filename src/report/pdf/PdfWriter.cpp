@@ -6,14 +6,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -206,8 +204,7 @@ struct HbBlobDeleter {
 
 // The glyphs one face shows in the document, and what they stand for.
 struct FontUse {
-  const FontFace* face = nullptr;
-  int index = 0;  // resource name /F<index>
+  const FontFace* face = nullptr;  // resource name /F<its place among the document's faces>
   std::vector<bool> used;  // by original glyph index
   // By original glyph index: where the text of its first use lies in `texts`.
   std::vector<std::uint32_t> textAt;
@@ -217,7 +214,6 @@ struct FontUse {
     std::uint32_t end = texts.find('\0', at);
     return std::string_view(texts).substr(at, end - at);
   }
-  std::vector<std::uint32_t> newGlyph;  // original -> subset glyph index
   std::vector<std::uint32_t> oldGlyphs;  // subset -> original glyph index
   std::string subset;  // the subset font file
 };
@@ -744,8 +740,8 @@ class DocumentWriter::Impl {
       closed_ = true;
     }
     wake_.notify_all();
+    ContentWriter content;  // this thread's, for the pages left and the forms
     try {
-      ContentWriter content;
       WriteQueued(content);
     } catch (...) {
       Stop();
@@ -760,7 +756,6 @@ class DocumentWriter::Impl {
     for (std::size_t i = 0; i < later.size(); ++i) {
       const Text& text = later[i];
       if (text.face && !text.text.empty()) Register(forms[i].faces, faces_, text.face);
-      ContentWriter content;
       const Item item = text;
       content.Write(std::span<const Item>(&item, 1), forms[i], 0, forms[i].result);
     }
@@ -768,7 +763,6 @@ class DocumentWriter::Impl {
     for (std::size_t i = 0; i < faces_.size(); ++i) {
       auto use = std::make_unique<FontUse>();
       use->face = faces_[i];
-      use->index = static_cast<int>(i);
       const unsigned count = hb_face_get_glyph_count(faces_[i]->HbFace());
       use->used.assign(count, false);
       use->textAt.assign(count, 0);
@@ -928,12 +922,10 @@ class DocumentWriter::Impl {
     // so) is cheaper than asking for each of the face's thousands.
     const hb_map_t* newToOld = hb_subset_plan_new_to_old_glyph_mapping(plan);
     const unsigned newCount = hb_map_get_population(newToOld);
-    use.newGlyph.assign(use.used.size(), 0);
     use.oldGlyphs.assign(newCount, 0);
     for (hb_codepoint_t n = 0; n < newCount; ++n) {
       const hb_codepoint_t old = hb_map_get(newToOld, n);
       if (old == HB_MAP_VALUE_INVALID) continue;
-      if (old < use.newGlyph.size()) use.newGlyph[old] = n;
       use.oldGlyphs[n] = old;
     }
     std::unique_ptr<hb_face_t, HbFaceDeleter> subset(hb_subset_plan_execute_or_fail(plan));
