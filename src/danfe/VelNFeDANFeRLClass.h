@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "document/nfeConversao.h"
@@ -90,7 +91,9 @@ class TfrlDANFeRL {
   }
   template <class T = report::Control>
   static T& Ctl(const report::Container& onde, std::string_view nome) {
-    T* c = dynamic_cast<T*>(onde.Find(nome));
+    report::Control* achado = onde.Find(nome);
+    // Mostly asked as its own class: the exact type is checked first.
+    T* c = achado && typeid(*achado) == typeid(T) ? static_cast<T*>(achado) : dynamic_cast<T*>(achado);
     if (!c) throw std::logic_error("DANFE: controle não encontrado: " + std::string(nome));
     return *c;
   }

@@ -632,10 +632,16 @@ std::string FormatDigits(DecimalDigits d, bool valueNegative, const NumberMask& 
   return out;
 }
 
+// The mask of most calls is read once.
+NumberMask MaskOf(std::string_view format) {
+  static const NumberMask usual = ParseMask(",0.00");
+  return format.empty() || format == ",0.00" ? usual : ParseMask(format);
+}
+
 }  // namespace
 
 std::string FormatFloatBr(long double AValue, std::string_view AFormat) {
-  const NumberMask mask = ParseMask(AFormat.empty() ? std::string_view(",0.00") : AFormat);
+  const NumberMask mask = MaskOf(AFormat);
   if (std::isnan(AValue)) return "NAN";
   if (std::isinf(AValue)) return AValue < 0 ? "-INF" : "INF";
   return FormatDigits(ToDecimal18(std::fabs(AValue)), AValue < 0, mask);
@@ -647,7 +653,7 @@ std::string FormatFloatBr(Currency AValue, std::string_view AFormat) {
   constexpr std::int64_t kExact = 100'000'000'000'000'000;
   const std::int64_t raw = AValue.Raw();
   if (raw <= -kExact || raw >= kExact) return FormatFloatBr(AValue.ToExtended(), AFormat);
-  const NumberMask mask = ParseMask(AFormat.empty() ? std::string_view(",0.00") : AFormat);
+  const NumberMask mask = MaskOf(AFormat);
   DecimalDigits d;
   if (raw != 0) {
     d.count = std::to_chars(d.digits, d.digits + sizeof d.digits, raw < 0 ? -raw : raw).ptr - d.digits;
