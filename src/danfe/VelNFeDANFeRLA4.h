@@ -18,16 +18,24 @@
 //                                             continuation, growing mode
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "danfe/VelNFeDANFeRLClass.h"
 #include "report/Controls.h"
 #include "report/Report.h"
+#include "util/VelAdiante.h"
 
 namespace velmora {
+
+// A note with at least this many items has its item lines' texts made ahead
+// on another thread (when the machine has more than one core). Tests change
+// it to compare both ways; set it before a report is prepared.
+inline std::atomic<int> ItensParaTextosAdiante{64};
 
 class TfrlDANFeRLA4 : public TfrlDANFeRL {
  public:
@@ -171,6 +179,14 @@ class TfrlDANFeRLA4 : public TfrlDANFeRL {
   // Every field of the item line the two layouts fill alike (description,
   // item information, NCM, CST, CFOP, unit, quantity, values, ICMS, IPI).
   void PreencherLinhaItem(report::Band& Sender);
+  // The texts of an item line that come from the note and the settings
+  // alone; ADescontoVisivel tells whether the discount column prints.
+  struct TTextosItem {
+    std::string descricao, infAd, cst, unidade, quantidade, valorUnitario, valorTotal, valorDesconto,
+        baseICMS, valorICMS, valorIPI, aliqICMS, aliqIPI;
+  };
+  TTextosItem TextosDoItem(int AItem, bool ADescontoVisivel) const;
+  std::unique_ptr<TAdiante<TTextosItem>> fTextosAdiante;  // a long note's, from its first item on
   // The item's additional information as printed under the line (trimmed,
   // each ";" a line break); decides whether RLBandInfAd prints.
   std::string ManterBandinfAdProd(const std::string& sInforAdicProduto);

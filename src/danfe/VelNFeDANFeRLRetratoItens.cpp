@@ -5,9 +5,14 @@
 // information (RLBandInfAd) when that prints on a line of its own. The item
 // lines lie in the sub-detail, out of reach of the font pass: they keep
 // their design font, Arial 6 pt.
+#include <algorithm>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 
 #include "danfe/DANFeControlTable.h"
 #include "danfe/VelNFeDANFeRL.h"
@@ -323,70 +328,98 @@ void TfrlDANFeRLRetrato::rlbItensBeforePrint(Band& Sender, bool& /*PrintIt*/) {
   }
 }
 
-void TfrlDANFeRLA4::PreencherLinhaItem(Band& Sender) {
+TfrlDANFeRLA4::TTextosItem TfrlDANFeRLA4::TextosDoItem(int AItem, bool ADescontoVisivel) const {
   const TVelNFeDANFeRL& danfe = *fpDANFe;
   const TNFe& nfe = *fpNFe;
-  const TDetCollectionItem& det = nfe.Det[FNumItem];
+  const TDetCollectionItem& det = nfe.Det[AItem];
   const TProd& prod = det.Prod;
   const TICMS& icms = det.Imposto.ICMS;
   const TIPI& ipi = det.Imposto.IPI;
 
-  Ctl<Memo>(Sender, "rlmDescricao").SetText(danfe.ManterXProd(nfe, FNumItem));
-  Ctl<Memo>(*RLBandInfAd, "RLMemoInfAd")
-      .SetText(ManterBandinfAdProd(danfe.ManterInfAdProdSeparado(nfe, FNumItem)));
-  Ctl<Label>(Sender, "txtNCM").SetText(prod.NCM);
+  TTextosItem t;
+  t.descricao = danfe.ManterXProd(nfe, AItem);
+  t.infAd = danfe.ManterInfAdProdSeparado(nfe, AItem);
+  t.cst = OrigToStr(icms.orig) + danfe.ManterCst(nfe.Emit.CRT, icms.CSOSN, icms.CST);
 
-  Ctl<Label>(Sender, "txtCST").SetText(OrigToStr(icms.orig) + danfe.ManterCst(nfe.Emit.CRT, icms.CSOSN, icms.CST));
-  Ctl<Label>(Sender, "txtCFOP").SetText(prod.CFOP);
-
-  std::string unidade, quantidade, valorUnitario;
   const TImprimirUnidQtdeValor modo =
       danfe.ImprimeValor == TImprimirUnidQtdeValor::iuComercialETributavel && prod.uCom == prod.uTrib
           ? TImprimirUnidQtdeValor::iuComercial
           : danfe.ImprimeValor;
   switch (modo) {
     case TImprimirUnidQtdeValor::iuComercial:
-      unidade = prod.uCom;
-      quantidade = danfe.FormatarQuantidade(prod.qCom.ToDouble(), true);
-      valorUnitario = danfe.FormatarValorUnitario(prod.vUnCom);
+      t.unidade = prod.uCom;
+      t.quantidade = danfe.FormatarQuantidade(prod.qCom.ToDouble(), true);
+      t.valorUnitario = danfe.FormatarValorUnitario(prod.vUnCom);
       break;
     case TImprimirUnidQtdeValor::iuTributavel:
-      unidade = prod.uTrib;
-      quantidade = danfe.FormatarQuantidade(prod.qTrib.ToDouble(), true);
-      valorUnitario = danfe.FormatarValorUnitario(prod.vUnTrib);
+      t.unidade = prod.uTrib;
+      t.quantidade = danfe.FormatarQuantidade(prod.qTrib.ToDouble(), true);
+      t.valorUnitario = danfe.FormatarValorUnitario(prod.vUnTrib);
       break;
     case TImprimirUnidQtdeValor::iuComercialETributavel:
-      unidade = danfe.ManterUnidades(prod.uCom, prod.uTrib);
-      quantidade = danfe.ManterQuantidades(prod.qCom.ToDouble(), prod.qTrib.ToDouble());
-      valorUnitario = danfe.ManterValoresUnitarios(prod.vUnCom, prod.vUnTrib);
+      t.unidade = danfe.ManterUnidades(prod.uCom, prod.uTrib);
+      t.quantidade = danfe.ManterQuantidades(prod.qCom.ToDouble(), prod.qTrib.ToDouble());
+      t.valorUnitario = danfe.ManterValoresUnitarios(prod.vUnCom, prod.vUnTrib);
       break;
   }
-  Ctl<Memo>(Sender, "txtUnidade").SetText(unidade);
-  Ctl<Memo>(Sender, "txtQuantidade").SetText(quantidade);
-  Ctl<Memo>(Sender, "txtValorUnitario").SetText(valorUnitario);
 
   // The discount (or its percentage of vUnCom x qCom).
   const double desconto = danfe.ManterVDesc(prod.vDesc, prod.vUnCom, prod.qCom.ToDouble());
   const long double liquido = prod.vProd.ToExtended() - desconto;
-  auto& txtValorTotal = Ctl<Label>(Sender, "txtValorTotal");
-  auto& txtValorDesconto = Ctl<Label>(Sender, "txtValorDesconto");
   if (!danfe.ImprimeTotalLiquido) {
-    txtValorTotal.SetText(FormatFloatBr(prod.vProd));
-    txtValorDesconto.SetText(FormatFloatBr(desconto));
-  } else if (txtValorDesconto.Visible()) {
-    txtValorTotal.SetText(FormatFloatBr(desconto));
-    txtValorDesconto.SetText(FormatFloatBr(liquido));
+    t.valorTotal = FormatFloatBr(prod.vProd);
+    t.valorDesconto = FormatFloatBr(desconto);
+  } else if (ADescontoVisivel) {
+    t.valorTotal = FormatFloatBr(desconto);
+    t.valorDesconto = FormatFloatBr(liquido);
   } else {
     // Without the discount column the discount alone would replace the
     // item's value; the column keeps the net value instead.
-    txtValorTotal.SetText(FormatFloatBr(liquido));
+    t.valorTotal = FormatFloatBr(liquido);
   }
 
-  Ctl<Label>(Sender, "txtBaseICMS").SetText(FormatFloatBr(icms.vBC));
-  Ctl<Label>(Sender, "txtValorICMS").SetText(FormatFloatBr(icms.vICMS));
-  Ctl<Label>(Sender, "txtValorIPI").SetText(FormatFloatBr(ipi.vIPI));
-  Ctl<Label>(Sender, "txtAliqICMS").SetText(FormatFloatBr(icms.pICMS));
-  Ctl<Label>(Sender, "txtAliqIPI").SetText(FormatFloatBr(ipi.pIPI));
+  t.baseICMS = FormatFloatBr(icms.vBC);
+  t.valorICMS = FormatFloatBr(icms.vICMS);
+  t.valorIPI = FormatFloatBr(ipi.vIPI);
+  t.aliqICMS = FormatFloatBr(icms.pICMS);
+  t.aliqIPI = FormatFloatBr(ipi.pIPI);
+  return t;
+}
+
+void TfrlDANFeRLA4::PreencherLinhaItem(Band& Sender) {
+  const TProd& prod = fpNFe->Det[FNumItem].Prod;
+  auto& txtValorTotal = Ctl<Label>(Sender, "txtValorTotal");
+  auto& txtValorDesconto = Ctl<Label>(Sender, "txtValorDesconto");
+  const bool descontoVisivel = txtValorDesconto.Visible();
+
+  // A long note has its lines' texts made ahead on another thread while
+  // this one lays out the pages; they depend on nothing that changes once
+  // the items print. A text not made yet is made here.
+  if (FNumItem == 0) {
+    fTextosAdiante.reset();
+    static const unsigned nucleos = std::thread::hardware_concurrency();
+    if (fpQuantItens >= std::max(ItensParaTextosAdiante.load(std::memory_order_relaxed), 1) && nucleos > 1)
+      fTextosAdiante = std::make_unique<TAdiante<TTextosItem>>(
+          fpQuantItens, [this, descontoVisivel](int i) { return TextosDoItem(i, descontoVisivel); });
+  }
+  std::optional<TTextosItem> pronto = fTextosAdiante ? fTextosAdiante->Tomar(FNumItem) : std::nullopt;
+  TTextosItem t = pronto ? std::move(*pronto) : TextosDoItem(FNumItem, descontoVisivel);
+
+  Ctl<Memo>(Sender, "rlmDescricao").SetText(t.descricao);
+  Ctl<Memo>(*RLBandInfAd, "RLMemoInfAd").SetText(ManterBandinfAdProd(t.infAd));
+  Ctl<Label>(Sender, "txtNCM").SetText(prod.NCM);
+  Ctl<Label>(Sender, "txtCST").SetText(std::move(t.cst));
+  Ctl<Label>(Sender, "txtCFOP").SetText(prod.CFOP);
+  Ctl<Memo>(Sender, "txtUnidade").SetText(t.unidade);
+  Ctl<Memo>(Sender, "txtQuantidade").SetText(t.quantidade);
+  Ctl<Memo>(Sender, "txtValorUnitario").SetText(t.valorUnitario);
+  txtValorTotal.SetText(std::move(t.valorTotal));
+  if (!fpDANFe->ImprimeTotalLiquido || descontoVisivel) txtValorDesconto.SetText(std::move(t.valorDesconto));
+  Ctl<Label>(Sender, "txtBaseICMS").SetText(std::move(t.baseICMS));
+  Ctl<Label>(Sender, "txtValorICMS").SetText(std::move(t.valorICMS));
+  Ctl<Label>(Sender, "txtValorIPI").SetText(std::move(t.valorIPI));
+  Ctl<Label>(Sender, "txtAliqICMS").SetText(std::move(t.aliqICMS));
+  Ctl<Label>(Sender, "txtAliqIPI").SetText(std::move(t.aliqIPI));
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 // running over several pages.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,10 @@ TDetCollectionItem& NovoItem(TNFe& nota, const std::string& xProd = "Arruela lis
 struct TLinhaImpressa {
   int item = 0, pagina = 0, topo = 0, altura = 0;
   std::string codigo, descricao, ncm, cst, cfop, unidade, quantidade, unitario, total, desconto,
-      base, icms, ipi, aliqIcms, aliqIpi;
+      base, icms, ipi, aliqIcms, aliqIpi, infAd;
   bool destaque = false;
   int alturaLinhaFinal = 0, topoLinhaFim = 0;
+  friend bool operator==(const TLinhaImpressa&, const TLinhaImpressa&) = default;
 };
 
 std::vector<TLinhaImpressa>& Registrar(TRetratoTeste& t, std::vector<TLinhaImpressa>& linhas) {
@@ -73,6 +75,7 @@ std::vector<TLinhaImpressa>& Registrar(TRetratoTeste& t, std::vector<TLinhaImpre
     l.ipi = label("txtValorIPI");
     l.aliqIcms = label("txtAliqICMS");
     l.aliqIpi = label("txtAliqIPI");
+    l.infAd = TfrlDANFeRLRetrato::Ctl<Memo>(*t.form->RLBandInfAd, "RLMemoInfAd").Text();
     l.destaque = TfrlDANFeRLRetrato::Ctl(b, "FundoItem").Visible();
     l.alturaLinhaFinal = TfrlDANFeRLRetrato::Ctl(b, "LinhaFinal").Height();
     l.topoLinhaFim = TfrlDANFeRLRetrato::Ctl(b, "LinhaFimItens").Top();
@@ -349,6 +352,64 @@ TEST(RetratoItens, TotalAndDiscountColumns) {
     EXPECT_EQ(linhas[0].total, c.total);
     EXPECT_EQ(linhas[0].desconto, c.desconto);
     EXPECT_EQ(t.Texto("lblValorTotal"), c.legendaTotal);
+  }
+}
+
+// A long note has its lines' texts made on another thread ahead of the
+// pages: every line is the one made in place, in every column mode.
+TEST(RetratoItens, LinesMadeAheadAreTheLinesMadeInPlace) {
+  struct Caso {
+    const char* nome;
+    bool liquido, percentual;
+    TnfeImprimeDescAcrescItem coluna;
+    TImprimirUnidQtdeValor modo;
+  };
+  const Caso casos[] = {
+      {"gross", false, false, TnfeImprimeDescAcrescItem::idaiSempre, TImprimirUnidQtdeValor::iuComercial},
+      {"percentage", true, true, TnfeImprimeDescAcrescItem::idaiSempre, TImprimirUnidQtdeValor::iuTributavel},
+      {"net", true, false, TnfeImprimeDescAcrescItem::idaiSempre,
+       TImprimirUnidQtdeValor::iuComercialETributavel},
+      {"net without column", true, false, TnfeImprimeDescAcrescItem::idaiNunca,
+       TImprimirUnidQtdeValor::iuComercial},
+  };
+  auto linhas = [](const Caso& c, int limiar) {
+    const int antes = ItensParaTextosAdiante.exchange(limiar);
+    TRetratoTeste t;
+    std::vector<TLinhaImpressa> impressas;
+    Registrar(t, impressas);
+    t.danfe.ImprimeTotalLiquido = c.liquido;
+    t.danfe.ImprimeDescPorPercentual = c.percentual;
+    t.danfe.ImprimeDescAcrescItem = c.coluna;
+    t.danfe.ImprimeValor = c.modo;
+    t.danfe.ExibeInforAdicProduto = TinfAdcProd::infSeparadamente;
+    t.nota.Emit.CRT = TnfeCRT::crtSimplesNacional;
+    for (int i = 1; i <= 90; ++i) {
+      TDetCollectionItem& d = NovoItem(t.nota, i % 7 == 0 ? "Cabo flexível 2,5 mm² azul, rolo de cem metros, "
+                                                            "com certificação compulsória"
+                                                          : "Conector " + std::to_string(i));
+      d.Prod.uTrib = i % 2 ? "UN" : "CX";
+      d.Prod.qCom = C(i);
+      d.Prod.qTrib = C(i / 4.0);
+      d.Prod.vUnCom = 1.25 * i;
+      d.Prod.vUnTrib = 5.0 * i;
+      d.Prod.vProd = C(1.25 * i * i);
+      d.Prod.vDesc = C(i % 3 ? 0 : 0.5 * i);
+      d.Imposto.ICMS.vBC = C(1.25 * i * i);
+      d.Imposto.ICMS.pICMS = C(i % 2 ? 18 : 12);
+      d.Imposto.ICMS.vICMS = C(0.15 * i * i);
+      d.Imposto.IPI.vIPI = C(0.01 * i);
+      if (i % 10 == 0) d.infAdProd = "Lote " + std::to_string(i) + ";validade 12/2027";
+    }
+    t.Preparar();
+    ItensParaTextosAdiante = antes;
+    return impressas;
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::vector<TLinhaImpressa> noLugar = linhas(c, INT_MAX), adiante = linhas(c, 1);
+    ASSERT_EQ(noLugar.size(), 90u);
+    ASSERT_EQ(adiante.size(), noLugar.size());
+    for (std::size_t i = 0; i < noLugar.size(); ++i) ASSERT_TRUE(adiante[i] == noLugar[i]) << "item " << i + 1;
   }
 }
 
