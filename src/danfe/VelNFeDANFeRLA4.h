@@ -180,13 +180,22 @@ class TfrlDANFeRLA4 : public TfrlDANFeRL {
   // item information, NCM, CST, CFOP, unit, quantity, values, ICMS, IPI).
   void PreencherLinhaItem(report::Band& Sender);
   // The texts of an item line that come from the note and the settings
-  // alone; ADescontoVisivel tells whether the discount column prints.
-  struct TTextosItem {
-    std::string descricao, infAd, cst, unidade, quantidade, valorUnitario, valorTotal, valorDesconto,
-        baseICMS, valorICMS, valorIPI, aliqICMS, aliqIPI;
+  // alone, those of its memos wrapped for the memos' shapes, for a line
+  // with or without the discount column.
+  struct TFormasItem {
+    report::MemoShape descricao, unidade, quantidade, valorUnitario;
+    bool descontoVisivel = true;
+    friend bool operator==(const TFormasItem&, const TFormasItem&) = default;
   };
-  TTextosItem TextosDoItem(int AItem, bool ADescontoVisivel) const;
-  std::unique_ptr<TAdiante<TTextosItem>> fTextosAdiante;  // a long note's, from its first item on
+  struct TTextosItem {
+    report::WrappedText descricao, unidade, quantidade, valorUnitario;
+    std::string infAd, cst, valorTotal, valorDesconto, baseICMS, valorICMS, valorIPI, aliqICMS, aliqIPI;
+  };
+  TTextosItem TextosDoItem(int AItem, const TFormasItem& AFormas) const;
+  // A long note's texts, made ahead from item fInicioAdiante on for fFormasAdiante.
+  std::unique_ptr<TAdiante<TTextosItem>> fTextosAdiante;
+  int fInicioAdiante = 0;
+  TFormasItem fFormasAdiante;
   // The item's additional information as printed under the line (trimmed,
   // each ";" a line break); decides whether RLBandInfAd prints.
   std::string ManterBandinfAdProd(const std::string& sInforAdicProduto);

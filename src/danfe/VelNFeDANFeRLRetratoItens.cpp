@@ -328,7 +328,7 @@ void TfrlDANFeRLRetrato::rlbItensBeforePrint(Band& Sender, bool& /*PrintIt*/) {
   }
 }
 
-TfrlDANFeRLA4::TTextosItem TfrlDANFeRLA4::TextosDoItem(int AItem, bool ADescontoVisivel) const {
+TfrlDANFeRLA4::TTextosItem TfrlDANFeRLA4::TextosDoItem(int AItem, const TFormasItem& AFormas) const {
   const TVelNFeDANFeRL& danfe = *fpDANFe;
   const TNFe& nfe = *fpNFe;
   const TDetCollectionItem& det = nfe.Det[AItem];
@@ -337,7 +337,7 @@ TfrlDANFeRLA4::TTextosItem TfrlDANFeRLA4::TextosDoItem(int AItem, bool ADesconto
   const TIPI& ipi = det.Imposto.IPI;
 
   TTextosItem t;
-  t.descricao = danfe.ManterXProd(nfe, AItem);
+  t.descricao = WrapAhead(AFormas.descricao, danfe.ManterXProd(nfe, AItem));
   t.infAd = danfe.ManterInfAdProdSeparado(nfe, AItem);
   t.cst = OrigToStr(icms.orig) + danfe.ManterCst(nfe.Emit.CRT, icms.CSOSN, icms.CST);
 
@@ -345,23 +345,27 @@ TfrlDANFeRLA4::TTextosItem TfrlDANFeRLA4::TextosDoItem(int AItem, bool ADesconto
       danfe.ImprimeValor == TImprimirUnidQtdeValor::iuComercialETributavel && prod.uCom == prod.uTrib
           ? TImprimirUnidQtdeValor::iuComercial
           : danfe.ImprimeValor;
+  std::string unidade, quantidade, valorUnitario;
   switch (modo) {
     case TImprimirUnidQtdeValor::iuComercial:
-      t.unidade = prod.uCom;
-      t.quantidade = danfe.FormatarQuantidade(prod.qCom.ToDouble(), true);
-      t.valorUnitario = danfe.FormatarValorUnitario(prod.vUnCom);
+      unidade = prod.uCom;
+      quantidade = danfe.FormatarQuantidade(prod.qCom.ToDouble(), true);
+      valorUnitario = danfe.FormatarValorUnitario(prod.vUnCom);
       break;
     case TImprimirUnidQtdeValor::iuTributavel:
-      t.unidade = prod.uTrib;
-      t.quantidade = danfe.FormatarQuantidade(prod.qTrib.ToDouble(), true);
-      t.valorUnitario = danfe.FormatarValorUnitario(prod.vUnTrib);
+      unidade = prod.uTrib;
+      quantidade = danfe.FormatarQuantidade(prod.qTrib.ToDouble(), true);
+      valorUnitario = danfe.FormatarValorUnitario(prod.vUnTrib);
       break;
     case TImprimirUnidQtdeValor::iuComercialETributavel:
-      t.unidade = danfe.ManterUnidades(prod.uCom, prod.uTrib);
-      t.quantidade = danfe.ManterQuantidades(prod.qCom.ToDouble(), prod.qTrib.ToDouble());
-      t.valorUnitario = danfe.ManterValoresUnitarios(prod.vUnCom, prod.vUnTrib);
+      unidade = danfe.ManterUnidades(prod.uCom, prod.uTrib);
+      quantidade = danfe.ManterQuantidades(prod.qCom.ToDouble(), prod.qTrib.ToDouble());
+      valorUnitario = danfe.ManterValoresUnitarios(prod.vUnCom, prod.vUnTrib);
       break;
   }
+  t.unidade = WrapAhead(AFormas.unidade, unidade);
+  t.quantidade = WrapAhead(AFormas.quantidade, quantidade);
+  t.valorUnitario = WrapAhead(AFormas.valorUnitario, valorUnitario);
 
   // The discount (or its percentage of vUnCom x qCom).
   const double desconto = danfe.ManterVDesc(prod.vDesc, prod.vUnCom, prod.qCom.ToDouble());
@@ -369,7 +373,7 @@ TfrlDANFeRLA4::TTextosItem TfrlDANFeRLA4::TextosDoItem(int AItem, bool ADesconto
   if (!danfe.ImprimeTotalLiquido) {
     t.valorTotal = FormatFloatBr(prod.vProd);
     t.valorDesconto = FormatFloatBr(desconto);
-  } else if (ADescontoVisivel) {
+  } else if (AFormas.descontoVisivel) {
     t.valorTotal = FormatFloatBr(desconto);
     t.valorDesconto = FormatFloatBr(liquido);
   } else {
@@ -388,33 +392,46 @@ TfrlDANFeRLA4::TTextosItem TfrlDANFeRLA4::TextosDoItem(int AItem, bool ADesconto
 
 void TfrlDANFeRLA4::PreencherLinhaItem(Band& Sender) {
   const TProd& prod = fpNFe->Det[FNumItem].Prod;
+  auto& rlmDescricao = Ctl<Memo>(Sender, "rlmDescricao");
+  auto& txtUnidade = Ctl<Memo>(Sender, "txtUnidade");
+  auto& txtQuantidade = Ctl<Memo>(Sender, "txtQuantidade");
+  auto& txtValorUnitario = Ctl<Memo>(Sender, "txtValorUnitario");
   auto& txtValorTotal = Ctl<Label>(Sender, "txtValorTotal");
   auto& txtValorDesconto = Ctl<Label>(Sender, "txtValorDesconto");
-  const bool descontoVisivel = txtValorDesconto.Visible();
+  const TFormasItem formas{rlmDescricao.Shape(), txtUnidade.Shape(), txtQuantidade.Shape(),
+                           txtValorUnitario.Shape(), txtValorDesconto.Visible()};
 
   // A long note has its lines' texts made ahead on another thread while
-  // this one lays out the pages; they depend on nothing that changes once
-  // the items print. A text not made yet is made here.
-  if (FNumItem == 0) {
+  // this one lays out the pages. They depend on nothing that changes while
+  // the items print but the memos' shapes (a landscape page after the first
+  // is wider): from an item where those change, they are made anew. A text
+  // not made yet is made here.
+  if (FNumItem == 0 || (fTextosAdiante && !(formas == fFormasAdiante))) {
     fTextosAdiante.reset();
     static const unsigned nucleos = std::thread::hardware_concurrency();
-    if (fpQuantItens >= std::max(ItensParaTextosAdiante.load(std::memory_order_relaxed), 1) && nucleos > 1)
+    const int restantes = fpQuantItens - FNumItem;
+    if (restantes >= std::max(ItensParaTextosAdiante.load(std::memory_order_relaxed), 1) && nucleos > 1) {
+      fInicioAdiante = FNumItem;
+      fFormasAdiante = formas;
       fTextosAdiante = std::make_unique<TAdiante<TTextosItem>>(
-          fpQuantItens, [this, descontoVisivel](int i) { return TextosDoItem(i, descontoVisivel); });
+          restantes, [this, formas, de = FNumItem](int i) { return TextosDoItem(de + i, formas); });
+    }
   }
-  std::optional<TTextosItem> pronto = fTextosAdiante ? fTextosAdiante->Tomar(FNumItem) : std::nullopt;
-  TTextosItem t = pronto ? std::move(*pronto) : TextosDoItem(FNumItem, descontoVisivel);
+  std::optional<TTextosItem> pronto =
+      fTextosAdiante ? fTextosAdiante->Tomar(FNumItem - fInicioAdiante) : std::nullopt;
+  TTextosItem t = pronto ? std::move(*pronto) : TextosDoItem(FNumItem, formas);
 
-  Ctl<Memo>(Sender, "rlmDescricao").SetText(t.descricao);
+  rlmDescricao.SetText(std::move(t.descricao));
   Ctl<Memo>(*RLBandInfAd, "RLMemoInfAd").SetText(ManterBandinfAdProd(t.infAd));
   Ctl<Label>(Sender, "txtNCM").SetText(prod.NCM);
   Ctl<Label>(Sender, "txtCST").SetText(std::move(t.cst));
   Ctl<Label>(Sender, "txtCFOP").SetText(prod.CFOP);
-  Ctl<Memo>(Sender, "txtUnidade").SetText(t.unidade);
-  Ctl<Memo>(Sender, "txtQuantidade").SetText(t.quantidade);
-  Ctl<Memo>(Sender, "txtValorUnitario").SetText(t.valorUnitario);
+  txtUnidade.SetText(std::move(t.unidade));
+  txtQuantidade.SetText(std::move(t.quantidade));
+  txtValorUnitario.SetText(std::move(t.valorUnitario));
   txtValorTotal.SetText(std::move(t.valorTotal));
-  if (!fpDANFe->ImprimeTotalLiquido || descontoVisivel) txtValorDesconto.SetText(std::move(t.valorDesconto));
+  if (!fpDANFe->ImprimeTotalLiquido || formas.descontoVisivel)
+    txtValorDesconto.SetText(std::move(t.valorDesconto));
   Ctl<Label>(Sender, "txtBaseICMS").SetText(std::move(t.baseICMS));
   Ctl<Label>(Sender, "txtValorICMS").SetText(std::move(t.valorICMS));
   Ctl<Label>(Sender, "txtValorIPI").SetText(std::move(t.valorIPI));

@@ -418,18 +418,69 @@ void Memo::SetWordWrap(bool wordWrap) {
   AdjustSize();
 }
 
-std::vector<std::string> Memo::Wrap(const Font& font) const {
-  const TextMetrics& metrics = Metrics();
+namespace {
+
+// The paragraphs wrapped to `width` in `font`; each as it is without wrapping.
+std::vector<std::string> WrapAll(const TextMetrics& metrics, const Font& font,
+                                 const std::vector<std::string>& paragraphs, int width, bool wordWrap) {
   std::vector<std::string> out;
-  for (const std::string& line : lines_) {
-    if (!wordWrap_) {
+  for (const std::string& line : paragraphs) {
+    if (!wordWrap) {
       out.push_back(line);
       continue;
     }
-    std::vector<std::string> part = WrapParagraph(metrics, font, line, Width());
+    std::vector<std::string> part = WrapParagraph(metrics, font, line, width);
     out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
   }
   return out;
+}
+
+// A number is never broken: the text is drawn smaller until its widest
+// number fits on a line.
+Font FontForNumbers(const TextMetrics& metrics, const Font& font, const std::vector<std::string>& paragraphs,
+                    int width, bool wordWrap) {
+  Font drawn = font;
+  if (!wordWrap || width <= 0) return drawn;
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  for (const std::string& line : paragraphs) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p != end) {
+      while (p != end && blank(*p)) ++p;
+      const char* const start = p;
+      while (p != end && !blank(*p)) ++p;
+      if (start == p) break;
+      const std::string_view word(start, static_cast<std::size_t>(p - start));
+      if (!IsNumberText(word) || metrics.Advance(drawn, word) <= width) continue;
+      FittedLine fit = FitLine(metrics, drawn, word, width);
+      if (fit.shrunk) drawn = fit.font;
+    }
+  }
+  return drawn;
+}
+
+}  // namespace
+
+WrappedText WrapAhead(const MemoShape& shape, std::string_view text) {
+  WrappedText w;
+  w.shape = shape;
+  w.paragraphs = SplitLines(text);
+  w.drawn = FontForNumbers(*shape.metrics, shape.font, w.paragraphs, shape.width, shape.wordWrap);
+  w.lines = WrapAll(*shape.metrics, w.drawn, w.paragraphs, shape.width, shape.wordWrap);
+  return w;
+}
+
+void Memo::SetText(WrappedText text) {
+  lines_ = std::move(text.paragraphs);
+  wrapped_.valid = text.shape == Shape();
+  if (wrapped_.valid) {
+    wrapped_.width = text.shape.width;
+    wrapped_.font = std::move(text.shape.font);
+    wrapped_.drawn = std::move(text.drawn);
+    wrapped_.metrics = text.shape.metrics;
+    wrapped_.lines = std::move(text.lines);
+  }
+  AdjustSize();
 }
 
 const std::vector<std::string>& Memo::WrappedLines() const {
@@ -437,27 +488,8 @@ const std::vector<std::string>& Memo::WrappedLines() const {
   const Font& font = GetFont();
   if (wrapped_.valid && wrapped_.width == Width() && wrapped_.metrics == &metrics && wrapped_.font == font)
     return wrapped_.lines;
-  // A number is never broken: the memo is drawn smaller until its widest
-  // number fits on a line.
-  Font drawn = font;
-  if (wordWrap_ && Width() > 0) {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    for (const std::string& line : lines_) {
-      const char* p = line.data();
-      const char* const end = p + line.size();
-      while (p != end) {
-        while (p != end && blank(*p)) ++p;
-        const char* const start = p;
-        while (p != end && !blank(*p)) ++p;
-        if (start == p) break;
-        const std::string_view word(start, static_cast<std::size_t>(p - start));
-        if (!IsNumberText(word) || metrics.Advance(drawn, word) <= Width()) continue;
-        FittedLine fit = FitLine(metrics, drawn, word, Width());
-        if (fit.shrunk) drawn = fit.font;
-      }
-    }
-  }
-  wrapped_.lines = Wrap(drawn);
+  const Font drawn = FontForNumbers(metrics, font, lines_, Width(), wordWrap_);
+  wrapped_.lines = WrapAll(metrics, drawn, lines_, Width(), wordWrap_);
   wrapped_.valid = true;
   wrapped_.width = Width();
   wrapped_.font = font;
@@ -509,7 +541,7 @@ void Memo::Render(RenderContext& context, PointF origin) const {
     for (double size = font.size - kShrinkStep; size >= GetFont().size * kShrinkFloor - kEpsilon;
          size -= kShrinkStep) {
       smaller.size = size;
-      rewrapped = Wrap(smaller);
+      rewrapped = WrapAll(Metrics(), smaller, lines_, Width(), wordWrap_);
       font = smaller;
       wrapped = &rewrapped;
       if (!tooTall(font, rewrapped.size())) break;

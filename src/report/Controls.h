@@ -295,6 +295,26 @@ class AngleLabel : public Label {
   int angle_ = 90;
 };
 
+// What wrapping a memo's text depends on.
+struct MemoShape {
+  const TextMetrics* metrics = nullptr;
+  Font font;
+  int width = 0;
+  bool wordWrap = true;
+  friend bool operator==(const MemoShape&, const MemoShape&) = default;
+};
+
+// A memo's text wrapped ahead of time, on any thread, for a memo of the given
+// shape: Memo::SetText takes it, and keeps the wrapping while the memo has
+// that shape.
+struct WrappedText {
+  MemoShape shape;
+  std::vector<std::string> paragraphs;  // the text cut at its line breaks
+  std::vector<std::string> lines;       // as printed
+  Font drawn;                           // as in Memo::DrawnFont
+};
+WrappedText WrapAhead(const MemoShape& shape, std::string_view text);
+
 // Lines of text, wrapped at word boundaries to the memo's width.
 class Memo : public Control {
  public:
@@ -305,6 +325,8 @@ class Memo : public Control {
   std::string Text() const;
   // Cut into lines at CR LF, LF or CR.
   void SetText(std::string_view text);
+  void SetText(WrappedText text);
+  MemoShape Shape() const { return {&Metrics(), GetFont(), Width(), wordWrap_}; }
   void SetLines(std::vector<std::string> lines);
   void AddLine(std::string line);
   void ClearLines();
@@ -362,7 +384,6 @@ class Memo : public Control {
   bool expandsSite_ = false;
   bool integralHeight_ = false;
   int designHeight_ = 17;
-  std::vector<std::string> Wrap(const Font& font) const;
 
   struct WrapCache {
     bool valid = false;

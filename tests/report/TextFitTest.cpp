@@ -132,6 +132,36 @@ TEST(TextFit, MemoNeverBreaksANumberAndKeepsItsLinesInTheBox) {
   EXPECT_LE(bottom, 25.5);
 }
 
+// A text wrapped ahead (on any thread) for the memo's shape reads as the
+// same text set in place; wrapped for another shape, the memo wraps anew.
+TEST(TextFit, TextWrappedAheadIsTheTextWrappedInPlace) {
+  auto report = FakeReport();
+  Band& band = report->Add<Band>("band");
+  Memo& inPlace = band.Add<Memo>("inPlace");
+  Memo& ahead = band.Add<Memo>("ahead");
+  const char* const texts[] = {"PARAFUSO SEXTAVADO M8 X 40 ZINCADO\nCAIXA COM CEM", "1.234.567,8901", "", "UN"};
+  for (int width : {50, 120}) {
+    for (const char* text : texts) {
+      SCOPED_TRACE(std::to_string(width) + " " + text);
+      inPlace.SetBounds(0, 0, width, 10);
+      ahead.SetBounds(0, 20, width, 10);
+      inPlace.SetText(std::string_view(text));
+      ahead.SetText(WrapAhead(ahead.Shape(), text));
+      EXPECT_EQ(ahead.Lines(), inPlace.Lines());
+      EXPECT_EQ(ahead.WrappedLines(), inPlace.WrappedLines());
+      EXPECT_EQ(ahead.DrawnFont(), inPlace.DrawnFont());
+      EXPECT_EQ(ahead.Height(), inPlace.Height());
+
+      // Wrapped for a memo twice as wide: these lines are not this memo's.
+      MemoShape wider = ahead.Shape();
+      wider.width *= 2;
+      ahead.SetText(WrapAhead(wider, text));
+      EXPECT_EQ(ahead.WrappedLines(), inPlace.WrappedLines());
+      EXPECT_EQ(ahead.Height(), inPlace.Height());
+    }
+  }
+}
+
 TEST(FormPlacement, NarrowFormSitsInTheMiddleBetweenTheMargins) {
   auto report = FakeReport();
   report->SetMargins(0.7, 0.7, 0.7, 0.7);  // 3 units each side of 794
