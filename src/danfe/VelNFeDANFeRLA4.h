@@ -183,22 +183,24 @@ class TfrlDANFeRLA4 : public TfrlDANFeRL {
   // alone, those of its memos wrapped for the memos' shapes, for a line
   // with or without the discount column.
   struct TFormasItem {
-    report::MemoShape descricao, unidade, quantidade, valorUnitario;
+    report::MemoShape codigo, descricao, infAd, unidade, quantidade, valorUnitario;
     bool descontoVisivel = true;
     friend bool operator==(const TFormasItem&, const TFormasItem&) = default;
   };
   struct TTextosItem {
-    report::WrappedText descricao, unidade, quantidade, valorUnitario;
-    std::string infAd, cst, valorTotal, valorDesconto, baseICMS, valorICMS, valorIPI, aliqICMS, aliqIPI;
+    report::WrappedText codigo, descricao, infAd, unidade, quantidade, valorUnitario;
+    std::string cst, valorTotal, valorDesconto, baseICMS, valorICMS, valorIPI, aliqICMS, aliqIPI;
   };
   TTextosItem TextosDoItem(int AItem, const TFormasItem& AFormas) const;
+  // The item's code as its line prints it.
+  virtual std::string CodigoDoItem(const TProd& AProd) const = 0;
   // A long note's texts, made ahead from item fInicioAdiante on for fFormasAdiante.
   std::unique_ptr<TAdiante<TTextosItem>> fTextosAdiante;
   int fInicioAdiante = 0;
   TFormasItem fFormasAdiante;
-  // The item's additional information as printed under the line (trimmed,
-  // each ";" a line break); decides whether RLBandInfAd prints.
-  std::string ManterBandinfAdProd(const std::string& sInforAdicProduto);
+  // The item's additional information as printed under the line: trimmed,
+  // each ";" a line break.
+  static std::string InfAdProdImpressa(const std::string& sInforAdicProduto);
 
   // ==== ISSQN, additional data, continuation
 

@@ -24,6 +24,7 @@
 namespace velmora {
 
 class TNFe;
+class TProd;
 class TProcNFe;
 class TVelNFeDANFeRL;
 

@@ -114,6 +114,7 @@ class TfrlDANFeRLPaisagem : public TfrlDANFeRLA4 {
   void DefinirAlturaLinhaItem();
   void DefinirCabecalhoItens();
   void rlbItensBeforePrint(report::Band& Sender, bool& PrintIt);
+  std::string CodigoDoItem(const TProd& AProd) const override;
   void rlbItensAfterPrint(report::Band& Sender);
   void RLMemoInfAdAfterPrint(report::Memo& Sender);
 

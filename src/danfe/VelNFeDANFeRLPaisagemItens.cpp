@@ -292,10 +292,11 @@ void TfrlDANFeRLPaisagem::DefinirCabecalhoItens() {
 
 // ---------------------------------------------------------------- events
 
+std::string TfrlDANFeRLPaisagem::CodigoDoItem(const TProd& AProd) const { return AProd.cProd; }
+
 void TfrlDANFeRLPaisagem::rlbItensBeforePrint(Band& Sender, bool& /*PrintIt*/) {
   const TDetCollectionItem& det = fpNFe->Det[FNumItem];
   const TICMS& icms = det.Imposto.ICMS;
-  Ctl<report::Memo>(Sender, "txtCodigo").SetText(det.Prod.cProd);
   Ctl<Label>(Sender, "txtEAN").SetText(det.Prod.cEAN);
   PreencherLinhaItem(Sender);
   Ctl<Label>(Sender, "txtBaseICMSST").SetText(FormatFloatBr(icms.vBCST));

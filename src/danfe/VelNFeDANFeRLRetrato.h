@@ -110,6 +110,7 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRLA4 {
   void DefinirColunasItens();
   void ControlaExibicaoColunaDesconto(int& vWidthAux, int& vLeftAux);
   void rlbItensBeforePrint(report::Band& Sender, bool& PrintIt);
+  std::string CodigoDoItem(const TProd& AProd) const override;
 
   // ==== ISSQN, additional data, continuation
   // (VelNFeDANFeRLRetratoDadosAdicionais.cpp)

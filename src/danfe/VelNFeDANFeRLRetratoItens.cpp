@@ -303,17 +303,16 @@ void TfrlDANFeRLA4::DefinirCabecalhoItens() {
   }
 }
 
-std::string TfrlDANFeRLA4::ManterBandinfAdProd(const std::string& sInforAdicProduto) {
-  std::string texto = FastStringReplace(Trim(sInforAdicProduto), ";", "\r\n");
-  RLBandInfAd->SetVisible(!texto.empty() &&
-                          fpDANFe->ExibeInforAdicProduto == TinfAdcProd::infSeparadamente);
-  return texto;
+std::string TfrlDANFeRLA4::InfAdProdImpressa(const std::string& sInforAdicProduto) {
+  return FastStringReplace(Trim(sInforAdicProduto), ";", "\r\n");
+}
+
+std::string TfrlDANFeRLRetrato::CodigoDoItem(const TProd& AProd) const {
+  return fpDANFe->ManterCodigo(AProd.cEAN, AProd.cProd);
 }
 
 void TfrlDANFeRLRetrato::rlbItensBeforePrint(Band& Sender, bool& /*PrintIt*/) {
   const TVelNFeDANFeRL& danfe = *fpDANFe;
-  const TProd& prod = fpNFe->Det[FNumItem].Prod;
-  Ctl<Memo>(Sender, "txtCodigo").SetText(danfe.ManterCodigo(prod.cEAN, prod.cProd));
   PreencherLinhaItem(Sender);
 
   // Every second line (2nd, 4th, ...) on a light grey background, across
@@ -337,8 +336,9 @@ TfrlDANFeRLA4::TTextosItem TfrlDANFeRLA4::TextosDoItem(int AItem, const TFormasI
   const TIPI& ipi = det.Imposto.IPI;
 
   TTextosItem t;
+  t.codigo = WrapAhead(AFormas.codigo, CodigoDoItem(prod));
   t.descricao = WrapAhead(AFormas.descricao, danfe.ManterXProd(nfe, AItem));
-  t.infAd = danfe.ManterInfAdProdSeparado(nfe, AItem);
+  t.infAd = WrapAhead(AFormas.infAd, InfAdProdImpressa(danfe.ManterInfAdProdSeparado(nfe, AItem)));
   t.cst = OrigToStr(icms.orig) + danfe.ManterCst(nfe.Emit.CRT, icms.CSOSN, icms.CST);
 
   const TImprimirUnidQtdeValor modo =
@@ -392,14 +392,17 @@ TfrlDANFeRLA4::TTextosItem TfrlDANFeRLA4::TextosDoItem(int AItem, const TFormasI
 
 void TfrlDANFeRLA4::PreencherLinhaItem(Band& Sender) {
   const TProd& prod = fpNFe->Det[FNumItem].Prod;
+  auto& txtCodigo = Ctl<Memo>(Sender, "txtCodigo");
   auto& rlmDescricao = Ctl<Memo>(Sender, "rlmDescricao");
+  auto& RLMemoInfAd = Ctl<Memo>(*RLBandInfAd, "RLMemoInfAd");
   auto& txtUnidade = Ctl<Memo>(Sender, "txtUnidade");
   auto& txtQuantidade = Ctl<Memo>(Sender, "txtQuantidade");
   auto& txtValorUnitario = Ctl<Memo>(Sender, "txtValorUnitario");
   auto& txtValorTotal = Ctl<Label>(Sender, "txtValorTotal");
   auto& txtValorDesconto = Ctl<Label>(Sender, "txtValorDesconto");
-  const TFormasItem formas{rlmDescricao.Shape(), txtUnidade.Shape(), txtQuantidade.Shape(),
-                           txtValorUnitario.Shape(), txtValorDesconto.Visible()};
+  const TFormasItem formas{txtCodigo.Shape(),        rlmDescricao.Shape(),  RLMemoInfAd.Shape(),
+                           txtUnidade.Shape(),       txtQuantidade.Shape(), txtValorUnitario.Shape(),
+                           txtValorDesconto.Visible()};
 
   // A long note has its lines' texts made ahead on another thread while
   // this one lays out the pages. They depend on nothing that changes while
@@ -421,8 +424,12 @@ void TfrlDANFeRLA4::PreencherLinhaItem(Band& Sender) {
       fTextosAdiante ? fTextosAdiante->Tomar(FNumItem - fInicioAdiante) : std::nullopt;
   TTextosItem t = pronto ? std::move(*pronto) : TextosDoItem(FNumItem, formas);
 
+  txtCodigo.SetText(std::move(t.codigo));
   rlmDescricao.SetText(std::move(t.descricao));
-  Ctl<Memo>(*RLBandInfAd, "RLMemoInfAd").SetText(ManterBandinfAdProd(t.infAd));
+  // The additional information prints on a line of its own, when there is any.
+  RLBandInfAd->SetVisible(!t.infAd.paragraphs.empty() &&
+                          fpDANFe->ExibeInforAdicProduto == TinfAdcProd::infSeparadamente);
+  RLMemoInfAd.SetText(std::move(t.infAd));
   Ctl<Label>(Sender, "txtNCM").SetText(prod.NCM);
   Ctl<Label>(Sender, "txtCST").SetText(std::move(t.cst));
   Ctl<Label>(Sender, "txtCFOP").SetText(prod.CFOP);
