@@ -1,9 +1,12 @@
-// Results made ahead on another thread: each one handed over once made, in
-// order, and a failure that stops the thread without taking the caller down.
+// Results made ahead on another thread for a caller that walks them in
+// order: each made once, by the thread or by the caller; a result the thread
+// is making is waited for; a failure stops the thread without taking the
+// caller down.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,49 +17,76 @@
 namespace velmora {
 namespace {
 
-// Waits until the thread has made result i.
-template <class T>
-T Esperar(TAdiante<T>& adiante, int i) {
-  for (;;) {
-    if (std::optional<T> r = adiante.Tomar(i)) return std::move(*r);
-    std::this_thread::yield();
-  }
+void EsperarPor(const std::atomic<bool>& sinal) {
+  while (!sinal.load()) std::this_thread::yield();
 }
 
-TEST(Adiante, HandsOverEveryResultOnceMade) {
-  constexpr int n = 2000;
-  TAdiante<std::string> adiante(n, [](int i) { return std::to_string(i) + ":" + std::to_string(i * 7); });
-  EXPECT_FALSE(adiante.Tomar(-1));
-  EXPECT_FALSE(adiante.Tomar(n));
-  for (int i = 0; i < n; ++i) ASSERT_EQ(Esperar(adiante, i), std::to_string(i) + ":" + std::to_string(i * 7));
+std::string Valor(int i) { return std::to_string(i) + ":" + std::to_string(i * 7); }
+
+TEST(Adiante, EveryResultIsMadeOnceByOneSide) {
+  constexpr int n = 3000;
+  auto vezes = std::make_unique<std::atomic<int>[]>(n);
+  std::atomic<bool> comecou{false};
+  int daThread = 0;
+  {
+    TAdiante<std::string> adiante(n, [&](int i) {
+      ++vezes[i];
+      comecou = true;
+      return Valor(i);
+    });
+    EsperarPor(comecou);
+    EXPECT_FALSE(adiante.Tomar(-1));
+    EXPECT_FALSE(adiante.Tomar(n));
+    for (int i = 0; i < n; ++i) {
+      std::string v;
+      if (std::optional<std::string> r = adiante.Tomar(i)) {
+        v = std::move(*r);
+        ++daThread;
+      } else {
+        ++vezes[i];
+        v = Valor(i);
+      }
+      ASSERT_EQ(v, Valor(i));
+      if (i % 3 == 0) std::this_thread::yield();  // the thread gets ahead now and then
+    }
+  }
+  for (int i = 0; i < n; ++i) ASSERT_EQ(vezes[i].load(), 1) << i;
+  EXPECT_GE(daThread, 1);  // item 0 at least: the thread had started on it
 }
 
 TEST(Adiante, AFailureStopsTheThreadAndLeavesTheRestToTheCaller) {
   std::atomic<int> maior{-1};
+  std::atomic<bool> chegouAoCinco{false};
   {
-    TAdiante<int> adiante(100, [&maior](int i) {
+    TAdiante<int> adiante(100, [&](int i) {
       maior = std::max(maior.load(), i);
-      if (i == 5) throw std::runtime_error("falha no item 5");
+      if (i == 5) {
+        chegouAoCinco = true;
+        throw std::runtime_error("falha no item 5");
+      }
       return i * 2;
     });
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Esperar(adiante, i), i * 2);
-    // Item 5 failed or is being made: neither it nor any later one is ever handed over.
+    EsperarPor(chegouAoCinco);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(adiante.Tomar(i), i * 2);
+    // The failed item and every later one are the caller's.
     EXPECT_FALSE(adiante.Tomar(5));
     EXPECT_FALSE(adiante.Tomar(6));
   }
-  EXPECT_LE(maior.load(), 5);
+  EXPECT_EQ(maior.load(), 5);
 }
 
 // Leaving before the thread is done stops it: no wait for the rest.
 TEST(Adiante, LeavingEarlyStopsTheThread) {
   std::atomic<int> feitos{0};
+  std::atomic<bool> comecou{false};
   {
-    TAdiante<int> adiante(1'000'000, [&feitos](int i) {
+    TAdiante<int> adiante(1'000'000, [&](int i) {
       ++feitos;
+      comecou = true;
       std::this_thread::yield();
       return i;
     });
-    EXPECT_EQ(Esperar(adiante, 0), 0);
+    EsperarPor(comecou);
   }
   EXPECT_LT(feitos.load(), 1'000'000);
 }
