@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -12,6 +13,8 @@
 #include <bit>
 #include <limits>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -232,11 +235,10 @@ std::size_t LeNomeCurto(const char* s, std::size_t i, std::size_t n, TNomePacote
 #endif
 }
 
-// Calls f(p) for each offset p of a "<" in s[0, n), in order, while f
+// Calls f(p) for each offset p of a "<" in s[i, n), in order, while f
 // returns true.
 template <class F>
-void ParaCadaMenor(const char* s, std::size_t n, F&& f) {
-  std::size_t i = 0;
+void ParaCadaMenor(const char* s, std::size_t i, std::size_t n, F&& f) {
 #if defined(__SSE2__)
   const __m128i menor = _mm_set1_epi8('<');
   for (; i + 16 <= n; i += 16) {
@@ -347,7 +349,12 @@ class TDocumentoLeitor {
   // in 30 bits.
   static constexpr std::size_t MAXIMO_INDEXADO = std::size_t{1} << 30;
 
+  // A tag found by the index: its key and its entry in the positions.
+  struct TMarca {
+    std::uint32_t chave, entrada;
+  };
   void Indexar() const;
+  void IndexarParte(TIndice& indice, std::vector<TMarca>& lista, std::size_t de, std::size_t ate) const;
   bool Indexado() const;
   std::size_t Varre(std::string_view nome, char terminador, std::size_t de, std::size_t ate,
                     bool ignorarCaixa) const;
@@ -449,6 +456,20 @@ struct TDocumentoLeitor::TIndice {
     while (tabela[i] != 0) i = (i + 1) & mascara;
     tabela[i] = k + 1;
   }
+  // Adds a key (with the count it holds) and returns its number; the table
+  // is kept at most half full.
+  std::uint32_t Nova(const TChave& chave) {
+    const auto k = static_cast<std::uint32_t>(chaves.size());
+    chaves.push_back(chave);
+    if (2 * chaves.size() > tabela.size()) {
+      tabela.assign(2 * tabela.size(), 0);
+      mascara = static_cast<std::uint32_t>(tabela.size() - 1);
+      for (std::uint32_t j = 0; j < chaves.size(); ++j) Guarda(j);
+    } else {
+      Guarda(k);
+    }
+    return k;
+  }
 };
 
 inline std::size_t TDocumentoLeitor::PrimeiraPorChave(const void* chave, std::size_t tamanho, std::size_t de,
@@ -466,22 +487,22 @@ inline std::size_t TDocumentoLeitor::PrimeiraPorChave(const void* chave, std::si
   return npos;
 }
 
-void TDocumentoLeitor::Indexar() const {
-  auto indice = std::make_unique<TIndice>();
+// Indexes the tags whose "<" lies in bytes [de, ate) of the text (their
+// names may run on after ate) into the keys and table of `indice`, in text
+// order: each tag as its key and the entry it gets in the positions, and
+// the count of each key. The keys are numbered in the order they first
+// appear.
+void TDocumentoLeitor::IndexarParte(TIndice& indice, std::vector<TMarca>& lista, std::size_t de,
+                                    std::size_t ate) const {
   const char* const s = FTexto.data();
   const std::size_t n = FTexto.size();
 
   // A document has few names however long it is: the table grows with them.
-  indice->tabela.assign(64, 0);
-  indice->mascara = 63;
-  indice->chaves.reserve(32);
+  indice.tabela.assign(64, 0);
+  indice.mascara = 63;
+  indice.chaves.reserve(32);
+  lista.reserve((ate - de) / 8);  // about one tag in ten bytes in a note
 
-  // Every tag with its key and terminator, in text order.
-  struct TMarca {
-    std::uint32_t chave, entrada;
-  };
-  std::vector<TMarca> lista;
-  lista.reserve(n / 8);  // about one tag in ten bytes in a note
   // Each "<" in turn: a name never holds one, so the tag that starts at one
   // ends before the next.
   // A note repeats its groups, so the tag after a tag of a key is mostly the
@@ -491,50 +512,136 @@ void TDocumentoLeitor::Indexar() const {
   std::vector<std::uint32_t> seguinte;  // by key: the key of the tag that followed it last
   std::uint32_t anterior = 0;
   seguinte.push_back(NENHUMA);  // before the first tag: key 0 stands for "none yet"
-  ParaCadaMenor(s, n, [&](std::size_t p) __attribute__((always_inline)) {
+  ParaCadaMenor(s, de, ate, [&](std::size_t p) __attribute__((always_inline)) {
     TNomePacote nome;
     std::size_t q = LeNomeCurto(s, p + 1, n, nome);
     if (q == npos) q = LeNome(s, p + 1, n, nome);
     if (q == n) return false;  // a name up to the end: no tag from here on
     if (!Terminador(s[q])) return true;  // another "<": it starts the next tag
     std::uint32_t k = seguinte[anterior];
-    if (k == NENHUMA || !(indice->chaves[k].nome == nome &&
-                          (nome.tamanho <= 16 || MesmoFim(s + indice->chaves[k].exemplo, s + p + 1, nome.tamanho)))) {
+    if (k == NENHUMA || !(indice.chaves[k].nome == nome &&
+                          (nome.tamanho <= 16 || MesmoFim(s + indice.chaves[k].exemplo, s + p + 1, nome.tamanho)))) {
       const std::uint32_t h = nome.Hash();
-      if (const TChave* chave = indice->Procura(nome, h, s, s + p + 1)) {
-        k = static_cast<std::uint32_t>(chave - indice->chaves.data());
+      if (const TChave* chave = indice.Procura(nome, h, s, s + p + 1)) {
+        k = static_cast<std::uint32_t>(chave - indice.chaves.data());
       } else {
-        k = static_cast<std::uint32_t>(indice->chaves.size());
-        indice->chaves.push_back({nome, h, static_cast<std::uint32_t>(p + 1)});
+        k = indice.Nova({nome, h, static_cast<std::uint32_t>(p + 1)});
         seguinte.push_back(NENHUMA);
-        if (2 * indice->chaves.size() > indice->tabela.size()) {  // at most half full
-          indice->tabela.assign(2 * indice->tabela.size(), 0);
-          indice->mascara = static_cast<std::uint32_t>(indice->tabela.size() - 1);
-          for (std::uint32_t j = 0; j < indice->chaves.size(); ++j) indice->Guarda(j);
-        } else {
-          indice->Guarda(k);
-        }
       }
       seguinte[anterior] = k;
     }
     anterior = k + 1;
-    ++indice->chaves[k].quantas;
+    ++indice.chaves[k].quantas;
     lista.push_back({k, static_cast<std::uint32_t>(p << 2) | TIndice::Codigo(s[q])});
     return true;
   });
+}
+
+void TDocumentoLeitor::Indexar() const {
+  auto indice = std::make_unique<TIndice>();
+  const char* const s = FTexto.data();
+  const std::size_t n = FTexto.size();
+
+  // A long text is indexed in two parts on two threads: the tags from the
+  // first "<" of its second half on go to a second index, whose keys are
+  // then taken into the first one in the order they first appear there.
+  // The keys absent from the first part are exactly those that first appear
+  // in the second, in that order, so the merged index is the one a single
+  // pass gives: the same keys, numbered alike, and the positions of each
+  // ascending. The first part's names all end by that "<".
+  static const unsigned nucleos = std::thread::hardware_concurrency();
+  std::size_t meio = n;
+  if (n >= BytesParaIndiceEmDuasPartes.load(std::memory_order_relaxed) && nucleos > 1 && n >= 2) {
+    if (const void* m = std::memchr(s + n / 2, '<', n - n / 2))
+      meio = static_cast<std::size_t>(static_cast<const char*>(m) - s);
+  }
+
+  // The second thread indexes the second part, then waits for the merged
+  // keys and puts the positions of its tags in place while this thread puts
+  // those of the first part: they fill separate entries.
+  struct TSegunda {
+    TIndice indice;
+    std::vector<TMarca> lista;
+    std::exception_ptr erro;
+    // 1: the part is indexed; 2: `cursor` and `destino` are set; 3: given up.
+    std::atomic<int> fase{0};
+    std::vector<std::uint32_t> cursor;  // by key of the part: the entry of its next position
+    std::uint32_t* destino = nullptr;
+    std::thread linha;
+    void Avancar(int f) {
+      fase.store(f, std::memory_order_release);
+      fase.notify_all();
+    }
+    // Whatever way Indexar is left, the thread is done with it first.
+    ~TSegunda() {
+      if (!linha.joinable()) return;
+      if (fase.load(std::memory_order_acquire) != 2) Avancar(3);
+      linha.join();
+    }
+  } segunda;
+  if (meio < n) {
+    try {
+      segunda.linha = std::thread([this, &segunda, meio, n] {
+        try {
+          IndexarParte(segunda.indice, segunda.lista, meio, n);
+        } catch (...) {
+          segunda.erro = std::current_exception();
+        }
+        // Unless Indexar has been left meanwhile.
+        int fase = 0;
+        if (!segunda.fase.compare_exchange_strong(fase, 1, std::memory_order_acq_rel)) return;
+        segunda.fase.notify_all();
+        while ((fase = segunda.fase.load(std::memory_order_acquire)) == 1) segunda.fase.wait(1, std::memory_order_acquire);
+        if (fase != 2) return;
+        for (const TMarca& m : segunda.lista) segunda.destino[segunda.cursor[m.chave]++] = m.entrada;
+      });
+    } catch (const std::system_error&) {
+      meio = n;  // no thread to be had: one pass
+    }
+  }
+  std::vector<TMarca> lista;
+  IndexarParte(*indice, lista, 0, meio);
+
+  // The count of each key in the first part; then each key of the second
+  // part gets its number in the whole index and adds its count.
+  const std::size_t chavesPrimeira = indice->chaves.size();
+  std::vector<std::uint32_t> quantasPrimeira, mapa;
+  if (segunda.linha.joinable()) {
+    while (segunda.fase.load(std::memory_order_acquire) == 0) segunda.fase.wait(0, std::memory_order_acquire);
+    if (segunda.erro) std::rethrow_exception(segunda.erro);
+    quantasPrimeira.reserve(chavesPrimeira);
+    for (const TChave& k : indice->chaves) quantasPrimeira.push_back(k.quantas);
+    mapa.resize(segunda.indice.chaves.size());
+    for (std::size_t j = 0; j < segunda.indice.chaves.size(); ++j) {
+      const TChave& c = segunda.indice.chaves[j];
+      if (const TChave* k = indice->Procura(c.nome, c.hash, s, s + c.exemplo)) {
+        mapa[j] = static_cast<std::uint32_t>(k - indice->chaves.data());
+        indice->chaves[mapa[j]].quantas += c.quantas;
+      } else {
+        mapa[j] = indice->Nova(c);
+      }
+    }
+  }
 
   std::uint32_t soma = 0;
+  std::vector<std::uint32_t> cursor;  // by key: the entry of its next position from the first part
+  cursor.reserve(indice->chaves.size());
   for (TChave& k : indice->chaves) {
     k.primeira = soma;
+    cursor.push_back(soma);
     soma += k.quantas;
-    k.quantas = 0;
   }
-  indice->posicoes.resize(lista.size());
-  for (const TMarca& m : lista) {
-    TChave& k = indice->chaves[m.chave];
-    const std::uint32_t i = k.primeira + k.quantas++;
-    indice->posicoes[i] = m.entrada;
+  indice->posicoes.resize(soma);
+  if (segunda.linha.joinable()) {
+    segunda.cursor.resize(mapa.size());
+    for (std::size_t j = 0; j < mapa.size(); ++j)
+      segunda.cursor[j] = indice->chaves[mapa[j]].primeira + (mapa[j] < chavesPrimeira ? quantasPrimeira[mapa[j]] : 0);
+    segunda.destino = indice->posicoes.data();
+    segunda.Avancar(2);
   }
+  std::uint32_t* const destino = indice->posicoes.data();
+  for (const TMarca& m : lista) destino[cursor[m.chave]++] = m.entrada;
+  if (segunda.linha.joinable()) segunda.linha.join();
   FIndice = std::move(indice);
   FIndexado.store(true, std::memory_order_release);
 }
