@@ -494,7 +494,7 @@ std::string TrimRight(std::string_view S) {
   return std::string(S.substr(0, n));
 }
 
-std::string_view TrimView(std::string_view S) {
+std::string_view TrimViewBordas(std::string_view S) {
   std::size_t i = 0, n = S.size();
   while (i < n && static_cast<unsigned char>(S[i]) <= 32) ++i;
   while (n > i && static_cast<unsigned char>(S[n - 1]) <= 32) --n;
@@ -1049,7 +1049,7 @@ std::string ConverteXMLtoUTF8(std::string_view AXML) {
   std::string convertido;
   convertido.reserve(kUTF8Declaration.size() + AXML.size());
   convertido += kUTF8Declaration;
-  convertido += NativeStringToUTF8(AXML);  // the text is UTF-8 already
+  convertido += AXML;  // the text is UTF-8 already (NativeStringToUTF8 keeps it)
   return convertido;
 }
 
