@@ -55,6 +55,14 @@ std::size_t PassaFim(std::string_view s, std::size_t j, std::size_t limite, std:
   return alem == 0 ? de : Avanca(s, de, limite, alem);
 }
 
+// Utf8Length of a tag name, counted in place for a short one.
+std::size_t Caracteres(std::string_view nome) {
+  if (nome.size() > 32) return Utf8Length(nome);
+  std::size_t n = 0;
+  for (const char c : nome) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 // 1-based byte position of `agulha` in s from the 0-based offset `de`; 0 when
 // absent. The searched texts are tags, so comparing byte positions orders
 // them exactly as character positions would.
@@ -861,15 +869,24 @@ namespace {
 // the text lies (the text after the skipped groups, cut after the first end
 // tag): from its start tag to the end of its end tag, trailing blanks left
 // out. npos at the start when there is none.
+//
+// primeiroFim is that first end tag, as the cut found it: the first "<" fim
+// ">" from `de` on in the level text, or else the first "<" fim ":" (npos
+// when neither is there). The cut ends after it, so from a start tag at or
+// before it the end tag searched is that one, and without it none is found
+// in the cut either.
 std::pair<std::size_t, std::size_t> Recorte(std::string_view texto, const TDocumentoLeitor::TNome& inicio,
                                             const TDocumentoLeitor::TNome& fim, std::size_t de,
-                                            std::size_t ate, std::size_t tamT) {
+                                            std::size_t ate, std::size_t tamT, std::size_t primeiroFim) {
   auto i = inicio.Primeira('>', de, ate);
   if (i == npos) i = inicio.Primeira(' ', de, ate);  // a start tag with attributes
   if (i == npos) i = inicio.Primeira(':', de, ate);
   if (i == npos) return {npos, 0};
-  auto j = fim.Primeira('>', i, ate);
-  if (j == npos) j = fim.Primeira(':', i, ate);
+  auto j = primeiroFim;
+  if (j != npos && i > j) {
+    j = fim.Primeira('>', i, ate);
+    if (j == npos) j = fim.Primeira(':', i, ate);
+  }
   std::size_t f = j == npos ? Avanca(texto, i, ate, tamT + 2) : PassaFim(texto, j, ate, tamT, fim.Tamanho() - 1, 0);
   while (f > i && EhBranco(texto[f - 1])) --f;
   return {i, f};
@@ -960,7 +977,7 @@ std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, st
   const std::string_view S = TrimView(TagInicio);
   std::string_view T = TrimView(TagFim);
   if (T.empty()) T = S;
-  const std::size_t tamT = Utf8Length(T);  // tag length in characters
+  const std::size_t tamT = Caracteres(T);  // tag length in characters
   const TNomeFim fim(T);  // the end tag is "<" fim ">" (or ":")
 
   const TVista acima = Nivel(nivel - 1);
@@ -995,7 +1012,7 @@ std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, st
   auto j = final.Primeira('>', de, ate);
   if (j == npos) j = final.Primeira(':', de, ate);
   const std::size_t corte = j == npos ? Avanca(texto, de, ate, tamT + 3) : PassaFim(texto, j, ate, tamT, T.size(), 1);
-  const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT);
+  const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT, j);
   if (i == npos) return {};
   return Guardar(nivel, *acima.documento, i, f);
 }
@@ -1023,7 +1040,7 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
   if (nivel < 1 || nivel >= NIVEIS)
     throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
   const std::string_view T = TrimView(TagInicio);
-  const std::size_t tamT = Utf8Length(T);
+  const std::size_t tamT = Caracteres(T);
   const TNomeFim fim(T);
 
   const TVista acima = Nivel(nivel - 1);
@@ -1084,7 +1101,7 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
   const std::size_t de = base + p.FDesde;
   const std::size_t corte =
       j == npos ? Avanca(texto, de, acima.fim, tamT + 3) : PassaFim(texto, base + j, acima.fim, tamT, T.size(), 1);
-  const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT);
+  const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT, j == npos ? npos : base + j);
   if (i == npos) return {};
   return Guardar(nivel, *acima.documento, i, f);
 }
