@@ -1117,7 +1117,9 @@ TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::strin
   return valor;
 }
 
-const TLeitor::TNomeGuardado* TLeitor::Guardado(std::string_view tag, std::uint64_t documento) const {
+// Inlined: it is the first step of every field read.
+__attribute__((always_inline)) inline const TLeitor::TNomeGuardado* TLeitor::Guardado(std::string_view tag,
+                                                                                 std::uint64_t documento) const {
   if (FNomes.empty() || tag.size() > sizeof(TNomeGuardado::nome)) return nullptr;
   const std::size_t primeira = Conjunto(tag.data()) * VIAS;
   for (std::size_t i = primeira; i < primeira + VIAS; ++i)
