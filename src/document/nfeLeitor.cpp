@@ -262,7 +262,7 @@ void ParaCadaMenor(const char* s, std::size_t i, std::size_t n, F&& f) {
 
 // The first n bytes of a and b are the same; n is at most 24. Words that
 // overlap cover them without reading past either.
-bool MesmosBytes(const char* a, const char* b, std::size_t n) {
+__attribute__((always_inline)) inline bool MesmosBytes(const char* a, const char* b, std::size_t n) {
   auto palavra = [](const char* p) {
     std::uint64_t x;
     std::memcpy(&x, p, 8);
@@ -726,7 +726,11 @@ std::size_t TDocumentoLeitor::TNome::Primeira(char terminador, std::size_t de, s
     if (offset + FTamanho + 2 > ate) return npos;
     if ((*p & 3) != codigo) continue;
     // The key holds every case of the name: the exact search checks its bytes.
-    if (FIgnorarCaixa || std::string_view(FDocumento.FTexto).substr(offset + 1, FNome.size()) == FNome) return offset;
+    if (FIgnorarCaixa) return offset;
+    const char* const bytes = FDocumento.FTexto.data() + offset + 1;  // the tag fits in the text
+    if (FNome.size() <= 24 ? MesmosBytes(bytes, FNome.data(), FNome.size())
+                           : std::memcmp(bytes, FNome.data(), FNome.size()) == 0)
+      return offset;
   }
   return npos;
 }
