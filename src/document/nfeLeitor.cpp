@@ -683,8 +683,12 @@ std::size_t TDocumentoLeitor::Varre(std::string_view nome, char terminador, std:
       ++p;
     }
   }
+  // Once the text is indexed the count is of no more use: it is left alone,
+  // so that threads reading one text do not keep taking its line from each
+  // other.
   const std::size_t varridos = achado == npos ? ate - de : achado + tamanho - de;
-  if (FVarridos.fetch_add(varridos, std::memory_order_relaxed) + varridos >= 2 * FTexto.size() &&
+  if (!FIndexado.load(std::memory_order_relaxed) &&
+      FVarridos.fetch_add(varridos, std::memory_order_relaxed) + varridos >= 2 * FTexto.size() &&
       FTexto.size() < MAXIMO_INDEXADO)
     std::call_once(FIndexar, [this] { Indexar(); });
   return achado;
