@@ -821,6 +821,10 @@ std::string TValorCampo::AsString() const& {
     case TTipoValor::vtTexto: return FTexto;
     case TTipoValor::vtInteiro: return std::to_string(static_cast<int>(FNumero));
     case TTipoValor::vtReal: {
+      // A whole number below 10^15 (not -0) is written in full without an
+      // exponent: its integer digits, as the conversion below gives them.
+      if (std::abs(FNumero) < 1e15 && FNumero == std::trunc(FNumero) && !(FNumero == 0 && std::signbit(FNumero)))
+        return std::to_string(static_cast<long long>(FNumero));
       char buf[64];
       const auto r = std::to_chars(buf, buf + sizeof buf, FNumero, std::chars_format::general, 15);
       return std::string(buf, r.ptr);
