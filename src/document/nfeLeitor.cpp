@@ -546,110 +546,149 @@ void TDocumentoLeitor::IndexarParte(TIndice& indice, std::vector<TMarca>& lista,
 }
 
 void TDocumentoLeitor::Indexar() const {
-  auto indice = std::make_unique<TIndice>();
   const char* const s = FTexto.data();
   const std::size_t n = FTexto.size();
 
-  // A long text is indexed in two parts on two threads: the tags from the
-  // first "<" of its second half on go to a second index, whose keys are
-  // then taken into the first one in the order they first appear there.
-  // The keys absent from the first part are exactly those that first appear
-  // in the second, in that order, so the merged index is the one a single
-  // pass gives: the same keys, numbered alike, and the positions of each
-  // ascending. The first part's names all end by that "<".
+  // A long text is indexed in parts, each from a "<" up to the next part's,
+  // which this thread and a second one take in turn; then the parts' keys
+  // are taken into the first part's index in text order, each new key in
+  // the order it first appears in its part. A key new to the index first
+  // appears in that part, so the merged index is the one a single pass
+  // gives: the same keys, numbered alike, and the positions of each
+  // ascending. A part's names all end by the next part's "<". The two
+  // threads then put the parts' positions in place the same way. Should the
+  // second thread get no processor, this one takes every part but the one
+  // the other has begun.
   static const unsigned nucleos = std::thread::hardware_concurrency();
-  std::size_t meio = n;
-  if (n >= BytesParaIndiceEmDuasPartes.load(std::memory_order_relaxed) && nucleos > 1 && n >= 2) {
-    if (const void* m = std::memchr(s + n / 2, '<', n - n / 2))
-      meio = static_cast<std::size_t>(static_cast<const char*>(m) - s);
+  std::vector<std::size_t> cortes{0};  // where each part starts
+  const std::size_t limiar = BytesParaIndiceEmPartes.load(std::memory_order_relaxed);
+  if (n >= limiar && nucleos > 1) {
+    const std::size_t partes = std::clamp<std::size_t>(n / std::max<std::size_t>(limiar / 2, 1), 2, 16);
+    for (std::size_t k = 1; k < partes; ++k) {
+      const std::size_t alvo = std::max(n / partes * k, cortes.back() + 1);
+      if (alvo >= n) break;
+      const void* m = std::memchr(s + alvo, '<', n - alvo);
+      if (!m) break;
+      cortes.push_back(static_cast<std::size_t>(static_cast<const char*>(m) - s));
+    }
   }
+  cortes.push_back(n);
+  const std::size_t quantasPartes = cortes.size() - 1;
 
-  // The second thread indexes the second part, then waits for the merged
-  // keys and puts the positions of its tags in place while this thread puts
-  // those of the first part: they fill separate entries.
-  struct TSegunda {
+  struct TParte {
     TIndice indice;
     std::vector<TMarca> lista;
     std::exception_ptr erro;
-    // 1: the part is indexed; 2: `cursor` and `destino` are set; 3: given up.
-    std::atomic<int> fase{0};
+    std::atomic<bool> feita{false};   // indexed
     std::vector<std::uint32_t> cursor;  // by key of the part: the entry of its next position
-    std::uint32_t* destino = nullptr;
+    std::atomic<bool> posta{false};   // its positions put in place
+  };
+  const std::unique_ptr<TParte[]> partes(new TParte[quantasPartes]);
+  std::uint32_t* destino = nullptr;  // the index's positions, once the keys are merged
+  // Two rounds, each taking the parts in turn: indexing them, then (once
+  // `pronto` is set) putting their positions in place.
+  std::atomic<std::size_t> proxima{0}, proximaPosta{0};
+  std::atomic<int> pronto{0};  // 1: the keys are merged; 2: given up
+  auto indexar = [&]() noexcept {
+    for (std::size_t i; (i = proxima.fetch_add(1, std::memory_order_relaxed)) < quantasPartes;) {
+      TParte& parte = partes[i];
+      try {
+        IndexarParte(parte.indice, parte.lista, cortes[i], cortes[i + 1]);
+      } catch (...) {
+        parte.erro = std::current_exception();
+      }
+      parte.feita.store(true, std::memory_order_release);
+      parte.feita.notify_one();
+    }
+  };
+  auto por = [&]() noexcept {
+    for (std::size_t i; (i = proximaPosta.fetch_add(1, std::memory_order_relaxed)) < quantasPartes;) {
+      TParte& parte = partes[i];
+      for (const TMarca& m : parte.lista) destino[parte.cursor[m.chave]++] = m.entrada;
+      parte.posta.store(true, std::memory_order_release);
+      parte.posta.notify_one();
+    }
+  };
+  // Whatever way Indexar is left, the second thread takes no more parts
+  // and is done with them first.
+  struct TSegunda {
+    std::atomic<std::size_t>& proxima;
+    std::atomic<int>& pronto;
+    std::size_t fim;
     std::thread linha;
-    void Avancar(int f) {
-      fase.store(f, std::memory_order_release);
-      fase.notify_all();
-    }
-    // Whatever way Indexar is left, the thread is done with it first.
     ~TSegunda() {
-      if (!linha.joinable()) return;
-      if (fase.load(std::memory_order_acquire) != 2) Avancar(3);
-      linha.join();
+      proxima.store(fim, std::memory_order_relaxed);
+      if (pronto.load(std::memory_order_acquire) == 0) {
+        pronto.store(2, std::memory_order_release);
+        pronto.notify_all();
+      }
+      if (linha.joinable()) linha.join();
     }
-  } segunda;
-  if (meio < n) {
+  } segunda{proxima, pronto, quantasPartes, {}};
+  if (quantasPartes > 1) {
     try {
-      segunda.linha = std::thread([this, &segunda, meio, n] {
-        try {
-          IndexarParte(segunda.indice, segunda.lista, meio, n);
-        } catch (...) {
-          segunda.erro = std::current_exception();
-        }
-        // Unless Indexar has been left meanwhile.
-        int fase = 0;
-        if (!segunda.fase.compare_exchange_strong(fase, 1, std::memory_order_acq_rel)) return;
-        segunda.fase.notify_all();
-        while ((fase = segunda.fase.load(std::memory_order_acquire)) == 1) segunda.fase.wait(1, std::memory_order_acquire);
-        if (fase != 2) return;
-        for (const TMarca& m : segunda.lista) segunda.destino[segunda.cursor[m.chave]++] = m.entrada;
+      segunda.linha = std::thread([&] {
+        indexar();
+        pronto.wait(0, std::memory_order_acquire);
+        if (pronto.load(std::memory_order_acquire) == 1) por();
       });
     } catch (const std::system_error&) {
-      meio = n;  // no thread to be had: one pass
+      // No thread to be had: this one takes every part.
     }
   }
-  std::vector<TMarca> lista;
-  IndexarParte(*indice, lista, 0, meio);
+  indexar();
+  for (std::size_t i = 0; i < quantasPartes; ++i) {
+    while (!partes[i].feita.load(std::memory_order_acquire)) partes[i].feita.wait(false, std::memory_order_acquire);
+    if (partes[i].erro) std::rethrow_exception(partes[i].erro);
+  }
 
-  // The count of each key in the first part; then each key of the second
-  // part gets its number in the whole index and adds its count.
-  const std::size_t chavesPrimeira = indice->chaves.size();
-  std::vector<std::uint32_t> quantasPrimeira, mapa;
-  if (segunda.linha.joinable()) {
-    while (segunda.fase.load(std::memory_order_acquire) == 0) segunda.fase.wait(0, std::memory_order_acquire);
-    if (segunda.erro) std::rethrow_exception(segunda.erro);
-    quantasPrimeira.reserve(chavesPrimeira);
-    for (const TChave& k : indice->chaves) quantasPrimeira.push_back(k.quantas);
-    mapa.resize(segunda.indice.chaves.size());
-    for (std::size_t j = 0; j < segunda.indice.chaves.size(); ++j) {
-      const TChave& c = segunda.indice.chaves[j];
+  // The first part's index takes the keys of the others: for each part, the
+  // number in the whole index of each of its keys.
+  auto indice = std::make_unique<TIndice>(std::move(partes[0].indice));
+  std::vector<std::vector<std::uint32_t>> mapas(quantasPartes);
+  mapas[0].resize(indice->chaves.size());
+  for (std::uint32_t j = 0; j < mapas[0].size(); ++j) mapas[0][j] = j;
+  std::vector<std::uint32_t> quantas;  // of each key of the first part, in it
+  for (const TChave& k : indice->chaves) quantas.push_back(k.quantas);
+  for (std::size_t i = 1; i < quantasPartes; ++i) {
+    const std::vector<TChave>& chaves = partes[i].indice.chaves;
+    mapas[i].resize(chaves.size());
+    for (std::size_t j = 0; j < chaves.size(); ++j) {
+      const TChave& c = chaves[j];
       if (const TChave* k = indice->Procura(c.nome, c.hash, s, s + c.exemplo)) {
-        mapa[j] = static_cast<std::uint32_t>(k - indice->chaves.data());
-        indice->chaves[mapa[j]].quantas += c.quantas;
+        mapas[i][j] = static_cast<std::uint32_t>(k - indice->chaves.data());
+        indice->chaves[mapas[i][j]].quantas += c.quantas;
       } else {
-        mapa[j] = indice->Nova(c);
+        mapas[i][j] = indice->Nova(c);  // with its count
       }
     }
   }
 
+  // Each key's positions: those of the first part, then of the second and
+  // so on, so that each part puts its own in place.
   std::uint32_t soma = 0;
-  std::vector<std::uint32_t> cursor;  // by key: the entry of its next position from the first part
-  cursor.reserve(indice->chaves.size());
+  std::vector<std::uint32_t> seguinte;  // by key: where the next part's positions go
+  seguinte.reserve(indice->chaves.size());
   for (TChave& k : indice->chaves) {
     k.primeira = soma;
-    cursor.push_back(soma);
+    seguinte.push_back(soma);
     soma += k.quantas;
   }
-  indice->posicoes.resize(soma);
-  if (segunda.linha.joinable()) {
-    segunda.cursor.resize(mapa.size());
-    for (std::size_t j = 0; j < mapa.size(); ++j)
-      segunda.cursor[j] = indice->chaves[mapa[j]].primeira + (mapa[j] < chavesPrimeira ? quantasPrimeira[mapa[j]] : 0);
-    segunda.destino = indice->posicoes.data();
-    segunda.Avancar(2);
+  for (std::size_t i = 0; i < quantasPartes; ++i) {
+    const std::vector<TChave>& chaves = i == 0 ? indice->chaves : partes[i].indice.chaves;
+    partes[i].cursor.resize(mapas[i].size());
+    for (std::size_t j = 0; j < mapas[i].size(); ++j) {
+      partes[i].cursor[j] = seguinte[mapas[i][j]];
+      seguinte[mapas[i][j]] += i == 0 ? quantas[j] : chaves[j].quantas;
+    }
   }
-  std::uint32_t* const destino = indice->posicoes.data();
-  for (const TMarca& m : lista) destino[cursor[m.chave]++] = m.entrada;
-  if (segunda.linha.joinable()) segunda.linha.join();
+  indice->posicoes.resize(soma);
+  destino = indice->posicoes.data();
+  pronto.store(1, std::memory_order_release);
+  pronto.notify_all();
+  por();
+  for (std::size_t i = 0; i < quantasPartes; ++i)
+    while (!partes[i].posta.load(std::memory_order_acquire)) partes[i].posta.wait(false, std::memory_order_acquire);
   FIndice = std::move(indice);
   FIndexado.store(true, std::memory_order_release);
 }

@@ -229,32 +229,33 @@ TEST(TLeitorBusca, ASliceOfATextReadsAsItsBytesAlone) {
   }
 }
 
-// A long text's index is built in two halves on two threads and merged: it
-// reads as the index of one pass does, wherever the half falls (in a tag, in
-// a name, past the last tag) and whatever the text's damage.
-TEST(TLeitorBusca, AnIndexBuiltInTwoHalvesReadsAsOnePass) {
+// A long text's index is built in parts on two threads and merged: it reads
+// as the index of one pass does, wherever the parts end (in a tag, in a
+// name, past the last tag) and whatever the text's damage. Here every text
+// is cut in up to sixteen parts.
+TEST(TLeitorBusca, AnIndexBuiltInPartsReadsAsOnePass) {
   const std::string notas[] = {Fixture("nfeproc-v400.xml"), Fixture("nfe-mei.xml"),
                                Fixture("nfeproc-reforma.xml")};
-  const std::size_t antes = BytesParaIndiceEmDuasPartes.load();
+  const std::size_t antes = BytesParaIndiceEmPartes.load();
   struct TRestaura {
     std::size_t valor;
-    ~TRestaura() { BytesParaIndiceEmDuasPartes = valor; }
+    ~TRestaura() { BytesParaIndiceEmPartes = valor; }
   } restaura{antes};
   for (std::uint64_t semente = 0; semente < 240; ++semente) {
     std::string texto = semente < 3 ? notas[semente] : Variante(notas[semente % 3], semente);
-    // Some texts cut short, so the half falls in many places of a note.
+    // Some texts cut short, so the parts end in many places of a note.
     if (semente % 4 == 3) texto.resize(texto.size() * (semente % 97) / 97);
     SCOPED_TRACE("variant " + std::to_string(semente));
-    BytesParaIndiceEmDuasPartes = static_cast<std::size_t>(-1);
+    BytesParaIndiceEmPartes = static_cast<std::size_t>(-1);
     TArquivoLeitor umaPassada(texto);
     umaPassada.Indexar();
-    BytesParaIndiceEmDuasPartes = 0;
-    TArquivoLeitor duasMetades(texto);
-    duasMetades.Indexar();
+    BytesParaIndiceEmPartes = 0;
+    TArquivoLeitor emPartes(texto);
+    emPartes.Indexar();
     TLeitor a, b;
     TLeitorDireto direto;
     a.Arquivo = umaPassada;
-    b.Arquivo = duasMetades;
+    b.Arquivo = emPartes;
     direto.arquivo = texto;
     for (const Passo& p : PASSOS) {
       const std::string grupo = direto.Extrai(p.nivel, p.inicio, p.fim, p.item);
