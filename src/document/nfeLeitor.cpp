@@ -1330,6 +1330,7 @@ std::string TLeitor::rCampoTexto(TnfeTipoCampo Tipo, std::string_view TAG) {
     return rCampo(Tipo, TAG).AsString();
   std::string decodificado;
   const std::string_view conteudo = Conteudo(TAG, {}, decodificado);
+  if (conteudo.empty()) return {};  // most fields asked for are absent
   if (Tipo == TnfeTipoCampo::tcStr) return ReverterFiltroTextoXML(conteudo);
   return std::string(conteudo);
 }
