@@ -6,8 +6,12 @@ namespace velmora {
 
 std::string ReverterFiltroTextoXML(std::string_view aTexto) {
   // Every replacement below starts with "&": without one (and without a
-  // CDATA section) the text only loses its blanks.
-  if (aTexto.find('&') == std::string_view::npos && aTexto.find("<![CDATA[") == std::string_view::npos)
+  // CDATA section, which starts with "<") the text only loses its blanks.
+  // A field's content mostly holds neither byte, and is short.
+  bool marca = false;
+  for (const char c : aTexto) marca |= c == '&' || c == '<';
+  if (!marca || (aTexto.find('&') == std::string_view::npos &&
+                 aTexto.find("<![CDATA[") == std::string_view::npos))
     return Trim(aTexto);
   std::string texto(aTexto);
 

@@ -249,106 +249,106 @@ constexpr TEstado kEstados[] = {
 
 // Conversions ---------------------------------------------------------------
 
-TnfeTipoNFe StrToTpNF(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kTpNF); }
+TnfeTipoNFe StrToTpNF(bool& ok, std::string_view s) { return StrToEnumerado<kTpNF>(ok, s); }
 std::string tpNFToStr(TnfeTipoNFe t) { return EnumeradoToStr(t, kTpNF); }
 
-TnfeIndicadorPagamento StrToIndpag(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kIndPag); }
+TnfeIndicadorPagamento StrToIndpag(bool& ok, std::string_view s) { return StrToEnumerado<kIndPag>(ok, s); }
 std::string IndpagToStr(TnfeIndicadorPagamento t) { return EnumeradoToStr(t, kIndPag); }
 
-TnfeTipoImpressao StrToTpImp(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kTpImp); }
+TnfeTipoImpressao StrToTpImp(bool& ok, std::string_view s) { return StrToEnumerado<kTpImp>(ok, s); }
 std::string TpImpToStr(TnfeTipoImpressao t) { return EnumeradoToStr(t, kTpImp); }
 
-TnfeTipoEmissao StrToTpEmis(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kTpEmis); }
+TnfeTipoEmissao StrToTpEmis(bool& ok, std::string_view s) { return StrToEnumerado<kTpEmis>(ok, s); }
 std::string TpEmisToStr(TnfeTipoEmissao t) { return EnumeradoToStr(t, kTpEmis); }
 
-TnfeTipoAmbiente StrToTpAmb(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kTpAmb); }
+TnfeTipoAmbiente StrToTpAmb(bool& ok, std::string_view s) { return StrToEnumerado<kTpAmb>(ok, s); }
 std::string TpAmbToStr(TnfeTipoAmbiente t) { return EnumeradoToStr(t, kTpAmb); }
 
-TnfeProcessoEmissao StrToprocEmi(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kProcEmi); }
+TnfeProcessoEmissao StrToprocEmi(bool& ok, std::string_view s) { return StrToEnumerado<kProcEmi>(ok, s); }
 std::string procEmiToStr(TnfeProcessoEmissao t) { return EnumeradoToStr(t, kProcEmi); }
 
-TnfeDestinoOperacao StrToDestinoOperacao(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kIdDest); }
+TnfeDestinoOperacao StrToDestinoOperacao(bool& ok, std::string_view s) { return StrToEnumerado<kIdDest>(ok, s); }
 std::string DestinoOperacaoToStr(TnfeDestinoOperacao t) { return EnumeradoToStr(t, kIdDest); }
 
-TnfeConsumidorFinal StrToConsumidorFinal(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kIndFinal); }
+TnfeConsumidorFinal StrToConsumidorFinal(bool& ok, std::string_view s) { return StrToEnumerado<kIndFinal>(ok, s); }
 std::string ConsumidorFinalToStr(TnfeConsumidorFinal t) { return EnumeradoToStr(t, kIndFinal); }
 
-TnfePresencaComprador StrToPresencaComprador(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kIndPres); }
+TnfePresencaComprador StrToPresencaComprador(bool& ok, std::string_view s) { return StrToEnumerado<kIndPres>(ok, s); }
 std::string PresencaCompradorToStr(TnfePresencaComprador t) { return EnumeradoToStr(t, kIndPres); }
 
-TnfeECFModRef StrToECFModRef(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kECFModRef); }
+TnfeECFModRef StrToECFModRef(bool& ok, std::string_view s) { return StrToEnumerado<kECFModRef>(ok, s); }
 std::string ECFModRefToStr(TnfeECFModRef t) { return EnumeradoToStr(t, kECFModRef); }
 
-TnfeCRT StrToCRT(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kCRT); }
+TnfeCRT StrToCRT(bool& ok, std::string_view s) { return StrToEnumerado<kCRT>(ok, s); }
 std::string CRTToStr(TnfeCRT t) { return EnumeradoToStr(t, kCRT); }
 bool CRTUsaCSOSN(TnfeCRT t) { return t == crtSimplesNacional || t == crtMEI; }
 
-TnfeindIEDest StrToindIEDest(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kIndIEDest); }
+TnfeindIEDest StrToindIEDest(bool& ok, std::string_view s) { return StrToEnumerado<kIndIEDest>(ok, s); }
 std::string indIEDestToStr(TnfeindIEDest t) { return EnumeradoToStr(t, kIndIEDest); }
 
-TnfeIndicadorTotal StrToindTot(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kIndTot); }
+TnfeIndicadorTotal StrToindTot(bool& ok, std::string_view s) { return StrToEnumerado<kIndTot>(ok, s); }
 std::string indTotToStr(TnfeIndicadorTotal t) { return EnumeradoToStr(t, kIndTot); }
 
-TnfeTipoViaTransp StrToTipoViaTransp(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kTpViaTransp); }
+TnfeTipoViaTransp StrToTipoViaTransp(bool& ok, std::string_view s) { return StrToEnumerado<kTpViaTransp>(ok, s); }
 std::string TipoViaTranspToStr(TnfeTipoViaTransp t) { return EnumeradoToStr(t, kTpViaTransp); }
 
-TnfeTipoIntermedio StrToTipoIntermedio(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kTpIntermedio); }
+TnfeTipoIntermedio StrToTipoIntermedio(bool& ok, std::string_view s) { return StrToEnumerado<kTpIntermedio>(ok, s); }
 std::string TipoIntermedioToStr(TnfeTipoIntermedio t) { return EnumeradoToStr(t, kTpIntermedio); }
 
-TnfeOrigemMercadoria StrToOrig(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kOrig); }
+TnfeOrigemMercadoria StrToOrig(bool& ok, std::string_view s) { return StrToEnumerado<kOrig>(ok, s); }
 std::string OrigToStr(TnfeOrigemMercadoria t) { return EnumeradoToStr(t, kOrig); }
 
-TnfeDeterminacaoBaseIcms StrTomodBC(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kModBC); }
+TnfeDeterminacaoBaseIcms StrTomodBC(bool& ok, std::string_view s) { return StrToEnumerado<kModBC>(ok, s); }
 std::string modBCToStr(TnfeDeterminacaoBaseIcms t) { return EnumeradoToStr(t, kModBC); }
 
-TnfeDeterminacaoBaseIcmsST StrTomodBCST(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kModBCST); }
+TnfeDeterminacaoBaseIcmsST StrTomodBCST(bool& ok, std::string_view s) { return StrToEnumerado<kModBCST>(ok, s); }
 std::string modBCSTToStr(TnfeDeterminacaoBaseIcmsST t) { return EnumeradoToStr(t, kModBCST); }
 
-TnfeMotivoDesoneracaoICMS StrTomotDesICMS(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kMotDesICMS); }
+TnfeMotivoDesoneracaoICMS StrTomotDesICMS(bool& ok, std::string_view s) { return StrToEnumerado<kMotDesICMS>(ok, s); }
 std::string motDesICMSToStr(TnfeMotivoDesoneracaoICMS t) { return EnumeradoToStr(t, kMotDesICMS); }
 
-TnfeCstIpi StrToCSTIPI(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kCSTIPI); }
+TnfeCstIpi StrToCSTIPI(bool& ok, std::string_view s) { return StrToEnumerado<kCSTIPI>(ok, s); }
 std::string CSTIPIToStr(TnfeCstIpi t) { return EnumeradoToStr(t, kCSTIPI); }
 
-TnfeCstPis StrToCSTPIS(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kCSTPIS); }
+TnfeCstPis StrToCSTPIS(bool& ok, std::string_view s) { return StrToEnumerado<kCSTPIS>(ok, s); }
 std::string CSTPISToStr(TnfeCstPis t) { return EnumeradoToStr(t, kCSTPIS); }
 
-TnfeCstCofins StrToCSTCOFINS(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kCSTCOFINS); }
+TnfeCstCofins StrToCSTCOFINS(bool& ok, std::string_view s) { return StrToEnumerado<kCSTCOFINS>(ok, s); }
 std::string CSTCOFINSToStr(TnfeCstCofins t) { return EnumeradoToStr(t, kCSTCOFINS); }
 
-TnfeISSQNcSitTrib StrToISSQNcSitTrib(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kISSQNcSitTrib); }
+TnfeISSQNcSitTrib StrToISSQNcSitTrib(bool& ok, std::string_view s) { return StrToEnumerado<kISSQNcSitTrib>(ok, s); }
 std::string ISSQNcSitTribToStr(TnfeISSQNcSitTrib t) { return EnumeradoToStr(t, kISSQNcSitTrib); }
 
-TnfeindISS StrToindISS(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kIndISS); }
+TnfeindISS StrToindISS(bool& ok, std::string_view s) { return StrToEnumerado<kIndISS>(ok, s); }
 std::string indISSToStr(TnfeindISS t) { return EnumeradoToStr(t, kIndISS); }
 
-TnfeindIncentivo StrToindIncentivo(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kIndIncentivo); }
+TnfeindIncentivo StrToindIncentivo(bool& ok, std::string_view s) { return StrToEnumerado<kIndIncentivo>(ok, s); }
 std::string indIncentivoToStr(TnfeindIncentivo t) { return EnumeradoToStr(t, kIndIncentivo); }
 
-TnfeCSTIcms StrToCSTICMS(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kCSTICMSLeitura); }
+TnfeCSTIcms StrToCSTICMS(bool& ok, std::string_view s) { return StrToEnumerado<kCSTICMSLeitura>(ok, s); }
 std::string CSTICMSToStr(TnfeCSTIcms t) { return EnumeradoToStr(t, kCSTICMSEscrita); }
 
-TnfeCSOSNIcms StrToCSOSNIcms(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kCSOSNLeitura); }
+TnfeCSOSNIcms StrToCSOSNIcms(bool& ok, std::string_view s) { return StrToEnumerado<kCSOSNLeitura>(ok, s); }
 std::string CSOSNIcmsToStr(TnfeCSOSNIcms t) { return EnumeradoToStr(t, kCSOSNEscrita); }
 
-TtpIntegra StrTotpIntegra(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kTpIntegra); }
+TtpIntegra StrTotpIntegra(bool& ok, std::string_view s) { return StrToEnumerado<kTpIntegra>(ok, s); }
 std::string tpIntegraToStr(TtpIntegra t) { return EnumeradoToStr(t, kTpIntegra); }
 
-TnfeBandeiraCartao StrToBandeiraCartao(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kTBand); }
+TnfeBandeiraCartao StrToBandeiraCartao(bool& ok, std::string_view s) { return StrToEnumerado<kTBand>(ok, s); }
 std::string BandeiraCartaoToStr(TnfeBandeiraCartao t) { return EnumeradoToStr(t, kTBand); }
 
-TnfeIndicadorProcesso StrToindProc(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kIndProc); }
+TnfeIndicadorProcesso StrToindProc(bool& ok, std::string_view s) { return StrToEnumerado<kIndProc>(ok, s); }
 std::string indProcToStr(TnfeIndicadorProcesso t) { return EnumeradoToStr(t, kIndProc); }
 std::string indProcToDescrStr(TnfeIndicadorProcesso t) { return EnumeradoToStr(t, kIndProcDescricao); }
 
-TnfeRegTribISSQN StrToRegTribISSQN(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kRegTribISSQN); }
+TnfeRegTribISSQN StrToRegTribISSQN(bool& ok, std::string_view s) { return StrToEnumerado<kRegTribISSQN>(ok, s); }
 std::string RegTribISSQNToStr(TnfeRegTribISSQN t) { return EnumeradoToStr(t, kRegTribISSQN); }
 
-TnfeFormaPagamento StrToFormaPagamento(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kTPag); }
+TnfeFormaPagamento StrToFormaPagamento(bool& ok, std::string_view s) { return StrToEnumerado<kTPag>(ok, s); }
 std::string FormaPagamentoToStr(TnfeFormaPagamento t) { return EnumeradoToStr(t, kTPag); }
 std::string FormaPagamentoToDescricao(TnfeFormaPagamento t) { return EnumeradoToStr(t, kTPagDescricao); }
 
-TnfeModeloDF StrToModeloDF(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kModeloDF); }
+TnfeModeloDF StrToModeloDF(bool& ok, std::string_view s) { return StrToEnumerado<kModeloDF>(ok, s); }
 std::string ModeloDFToStr(TnfeModeloDF t) { return EnumeradoToStr(t, kModeloDF); }
 std::string ModeloDFToPrefixo(TnfeModeloDF t) { return t == moNFCe ? "NFCe" : "NFe"; }
 

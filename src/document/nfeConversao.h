@@ -58,6 +58,37 @@ constexpr auto StrToEnumerado(bool& ok, std::string_view s, const Tabela& tabela
   return ok ? achado->Valor : std::data(tabela)[0].Valor;
 }
 
+namespace detail {
+// No two pairs of the table have the same text (as StrToEnumerado compares
+// them).
+template <typename Tabela>
+constexpr bool TextosUnicos(const Tabela& tabela) {
+  const auto* const inicio = std::data(tabela);
+  const std::size_t n = std::size(tabela);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 1; j < n; ++j)
+      if (MesmoTextoAscii(inicio[i].Texto, inicio[j].Texto)) return false;
+  return true;
+}
+}  // namespace detail
+
+// StrToEnumerado of a table known when compiling: when no text repeats, the
+// first match is the last one, and the walk stops there.
+template <const auto& tabela>
+constexpr auto StrToEnumerado(bool& ok, std::string_view s) {
+  if constexpr (detail::TextosUnicos(tabela)) {
+    for (const auto& par : tabela)
+      if (detail::MesmoTextoAscii(par.Texto, s)) {
+        ok = true;
+        return par.Valor;
+      }
+    ok = false;
+    return std::data(tabela)[0].Valor;
+  } else {
+    return StrToEnumerado(ok, s, tabela);
+  }
+}
+
 // Value to text: the text of the last pair holding `t`, empty when none does.
 template <typename T, typename Tabela>
 std::string EnumeradoToStr(T t, const Tabela& tabela) {

@@ -130,22 +130,22 @@ constexpr std::string_view kNaoDefinida = "NÃO DEFINIDA";
 
 // Conversions ---------------------------------------------------------------
 
-TnfeFinalidadeNFe StrToFinNFe(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kFinNFe); }
+TnfeFinalidadeNFe StrToFinNFe(bool& ok, std::string_view s) { return StrToEnumerado<kFinNFe>(ok, s); }
 std::string FinNFeToStr(TnfeFinalidadeNFe t) { return EnumeradoToStr(t, kFinNFe); }
 
-TnfeIndEscala StrToIndEscala(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kIndEscala); }
+TnfeIndEscala StrToIndEscala(bool& ok, std::string_view s) { return StrToEnumerado<kIndEscala>(ok, s); }
 std::string IndEscalaToStr(TnfeIndEscala t) { return EnumeradoToStr(t, kIndEscala); }
 
-TnfeTipoOperacao StrTotpOP(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kTpOP); }
+TnfeTipoOperacao StrTotpOP(bool& ok, std::string_view s) { return StrToEnumerado<kTpOP>(ok, s); }
 std::string tpOPToStr(TnfeTipoOperacao t) { return EnumeradoToStr(t, kTpOP); }
 
-TnfeCondicaoVeiculo StrTocondVeic(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kCondVeic); }
+TnfeCondicaoVeiculo StrTocondVeic(bool& ok, std::string_view s) { return StrToEnumerado<kCondVeic>(ok, s); }
 std::string condVeicToStr(TnfeCondicaoVeiculo t) { return EnumeradoToStr(t, kCondVeic); }
 
-TnfeTipoArma StrTotpArma(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kTpArma); }
+TnfeTipoArma StrTotpArma(bool& ok, std::string_view s) { return StrToEnumerado<kTpArma>(ok, s); }
 std::string tpArmaToStr(TnfeTipoArma t) { return EnumeradoToStr(t, kTpArma); }
 
-TnfeModalidadeFrete StrTomodFrete(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kModFrete); }
+TnfeModalidadeFrete StrTomodFrete(bool& ok, std::string_view s) { return StrToEnumerado<kModFrete>(ok, s); }
 std::string modFreteToStr(TnfeModalidadeFrete t) { return EnumeradoToStr(t, kModFrete); }
 
 // Layout version ------------------------------------------------------------

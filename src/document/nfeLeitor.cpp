@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -12,6 +13,8 @@
 #include <bit>
 #include <limits>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -50,6 +53,14 @@ std::size_t PassaFim(std::string_view s, std::size_t j, std::size_t limite, std:
   std::size_t de = std::min(j + tamT + 3, limite);
   while (de < limite && (static_cast<unsigned char>(s[de]) & 0xC0) == 0x80) ++de;
   return alem == 0 ? de : Avanca(s, de, limite, alem);
+}
+
+// Utf8Length of a tag name, counted in place for a short one.
+std::size_t Caracteres(std::string_view nome) {
+  if (nome.size() > 32) return Utf8Length(nome);
+  std::size_t n = 0;
+  for (const char c : nome) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
 }
 
 // 1-based byte position of `agulha` in s from the 0-based offset `de`; 0 when
@@ -232,11 +243,10 @@ std::size_t LeNomeCurto(const char* s, std::size_t i, std::size_t n, TNomePacote
 #endif
 }
 
-// Calls f(p) for each offset p of a "<" in s[0, n), in order, while f
+// Calls f(p) for each offset p of a "<" in s[i, n), in order, while f
 // returns true.
 template <class F>
-void ParaCadaMenor(const char* s, std::size_t n, F&& f) {
-  std::size_t i = 0;
+void ParaCadaMenor(const char* s, std::size_t i, std::size_t n, F&& f) {
 #if defined(__SSE2__)
   const __m128i menor = _mm_set1_epi8('<');
   for (; i + 16 <= n; i += 16) {
@@ -252,7 +262,7 @@ void ParaCadaMenor(const char* s, std::size_t n, F&& f) {
 
 // The first n bytes of a and b are the same; n is at most 24. Words that
 // overlap cover them without reading past either.
-bool MesmosBytes(const char* a, const char* b, std::size_t n) {
+__attribute__((always_inline)) inline bool MesmosBytes(const char* a, const char* b, std::size_t n) {
   auto palavra = [](const char* p) {
     std::uint64_t x;
     std::memcpy(&x, p, 8);
@@ -347,7 +357,12 @@ class TDocumentoLeitor {
   // in 30 bits.
   static constexpr std::size_t MAXIMO_INDEXADO = std::size_t{1} << 30;
 
+  // A tag found by the index: its key and its entry in the positions.
+  struct TMarca {
+    std::uint32_t chave, entrada;
+  };
   void Indexar() const;
+  void IndexarParte(TIndice& indice, std::vector<TMarca>& lista, std::size_t de, std::size_t ate) const;
   bool Indexado() const;
   std::size_t Varre(std::string_view nome, char terminador, std::size_t de, std::size_t ate,
                     bool ignorarCaixa) const;
@@ -449,6 +464,20 @@ struct TDocumentoLeitor::TIndice {
     while (tabela[i] != 0) i = (i + 1) & mascara;
     tabela[i] = k + 1;
   }
+  // Adds a key (with the count it holds) and returns its number; the table
+  // is kept at most half full.
+  std::uint32_t Nova(const TChave& chave) {
+    const auto k = static_cast<std::uint32_t>(chaves.size());
+    chaves.push_back(chave);
+    if (2 * chaves.size() > tabela.size()) {
+      tabela.assign(2 * tabela.size(), 0);
+      mascara = static_cast<std::uint32_t>(tabela.size() - 1);
+      for (std::uint32_t j = 0; j < chaves.size(); ++j) Guarda(j);
+    } else {
+      Guarda(k);
+    }
+    return k;
+  }
 };
 
 inline std::size_t TDocumentoLeitor::PrimeiraPorChave(const void* chave, std::size_t tamanho, std::size_t de,
@@ -466,22 +495,22 @@ inline std::size_t TDocumentoLeitor::PrimeiraPorChave(const void* chave, std::si
   return npos;
 }
 
-void TDocumentoLeitor::Indexar() const {
-  auto indice = std::make_unique<TIndice>();
+// Indexes the tags whose "<" lies in bytes [de, ate) of the text (their
+// names may run on after ate) into the keys and table of `indice`, in text
+// order: each tag as its key and the entry it gets in the positions, and
+// the count of each key. The keys are numbered in the order they first
+// appear.
+void TDocumentoLeitor::IndexarParte(TIndice& indice, std::vector<TMarca>& lista, std::size_t de,
+                                    std::size_t ate) const {
   const char* const s = FTexto.data();
   const std::size_t n = FTexto.size();
 
   // A document has few names however long it is: the table grows with them.
-  indice->tabela.assign(64, 0);
-  indice->mascara = 63;
-  indice->chaves.reserve(32);
+  indice.tabela.assign(64, 0);
+  indice.mascara = 63;
+  indice.chaves.reserve(32);
+  lista.reserve((ate - de) / 8);  // about one tag in ten bytes in a note
 
-  // Every tag with its key and terminator, in text order.
-  struct TMarca {
-    std::uint32_t chave, entrada;
-  };
-  std::vector<TMarca> lista;
-  lista.reserve(n / 8);  // about one tag in ten bytes in a note
   // Each "<" in turn: a name never holds one, so the tag that starts at one
   // ends before the next.
   // A note repeats its groups, so the tag after a tag of a key is mostly the
@@ -491,50 +520,175 @@ void TDocumentoLeitor::Indexar() const {
   std::vector<std::uint32_t> seguinte;  // by key: the key of the tag that followed it last
   std::uint32_t anterior = 0;
   seguinte.push_back(NENHUMA);  // before the first tag: key 0 stands for "none yet"
-  ParaCadaMenor(s, n, [&](std::size_t p) __attribute__((always_inline)) {
+  ParaCadaMenor(s, de, ate, [&](std::size_t p) __attribute__((always_inline)) {
     TNomePacote nome;
     std::size_t q = LeNomeCurto(s, p + 1, n, nome);
     if (q == npos) q = LeNome(s, p + 1, n, nome);
     if (q == n) return false;  // a name up to the end: no tag from here on
     if (!Terminador(s[q])) return true;  // another "<": it starts the next tag
     std::uint32_t k = seguinte[anterior];
-    if (k == NENHUMA || !(indice->chaves[k].nome == nome &&
-                          (nome.tamanho <= 16 || MesmoFim(s + indice->chaves[k].exemplo, s + p + 1, nome.tamanho)))) {
+    if (k == NENHUMA || !(indice.chaves[k].nome == nome &&
+                          (nome.tamanho <= 16 || MesmoFim(s + indice.chaves[k].exemplo, s + p + 1, nome.tamanho)))) {
       const std::uint32_t h = nome.Hash();
-      if (const TChave* chave = indice->Procura(nome, h, s, s + p + 1)) {
-        k = static_cast<std::uint32_t>(chave - indice->chaves.data());
+      if (const TChave* chave = indice.Procura(nome, h, s, s + p + 1)) {
+        k = static_cast<std::uint32_t>(chave - indice.chaves.data());
       } else {
-        k = static_cast<std::uint32_t>(indice->chaves.size());
-        indice->chaves.push_back({nome, h, static_cast<std::uint32_t>(p + 1)});
+        k = indice.Nova({nome, h, static_cast<std::uint32_t>(p + 1)});
         seguinte.push_back(NENHUMA);
-        if (2 * indice->chaves.size() > indice->tabela.size()) {  // at most half full
-          indice->tabela.assign(2 * indice->tabela.size(), 0);
-          indice->mascara = static_cast<std::uint32_t>(indice->tabela.size() - 1);
-          for (std::uint32_t j = 0; j < indice->chaves.size(); ++j) indice->Guarda(j);
-        } else {
-          indice->Guarda(k);
-        }
       }
       seguinte[anterior] = k;
     }
     anterior = k + 1;
-    ++indice->chaves[k].quantas;
+    ++indice.chaves[k].quantas;
     lista.push_back({k, static_cast<std::uint32_t>(p << 2) | TIndice::Codigo(s[q])});
     return true;
   });
+}
 
+void TDocumentoLeitor::Indexar() const {
+  const char* const s = FTexto.data();
+  const std::size_t n = FTexto.size();
+
+  // A long text is indexed in parts, each from a "<" up to the next part's,
+  // which this thread and a second one take in turn; then the parts' keys
+  // are taken into the first part's index in text order, each new key in
+  // the order it first appears in its part. A key new to the index first
+  // appears in that part, so the merged index is the one a single pass
+  // gives: the same keys, numbered alike, and the positions of each
+  // ascending. A part's names all end by the next part's "<". The two
+  // threads then put the parts' positions in place the same way. Should the
+  // second thread get no processor, this one takes every part but the one
+  // the other has begun.
+  static const unsigned nucleos = std::thread::hardware_concurrency();
+  std::vector<std::size_t> cortes{0};  // where each part starts
+  const std::size_t limiar = BytesParaIndiceEmPartes.load(std::memory_order_relaxed);
+  if (n >= limiar && nucleos > 1) {
+    const std::size_t partes = std::clamp<std::size_t>(n / std::max<std::size_t>(limiar / 2, 1), 2, 16);
+    for (std::size_t k = 1; k < partes; ++k) {
+      const std::size_t alvo = std::max(n / partes * k, cortes.back() + 1);
+      if (alvo >= n) break;
+      const void* m = std::memchr(s + alvo, '<', n - alvo);
+      if (!m) break;
+      cortes.push_back(static_cast<std::size_t>(static_cast<const char*>(m) - s));
+    }
+  }
+  cortes.push_back(n);
+  const std::size_t quantasPartes = cortes.size() - 1;
+
+  struct TParte {
+    TIndice indice;
+    std::vector<TMarca> lista;
+    std::exception_ptr erro;
+    std::atomic<bool> feita{false};   // indexed
+    std::vector<std::uint32_t> cursor;  // by key of the part: the entry of its next position
+    std::atomic<bool> posta{false};   // its positions put in place
+  };
+  const std::unique_ptr<TParte[]> partes(new TParte[quantasPartes]);
+  std::uint32_t* destino = nullptr;  // the index's positions, once the keys are merged
+  // Two rounds, each taking the parts in turn: indexing them, then (once
+  // `pronto` is set) putting their positions in place.
+  std::atomic<std::size_t> proxima{0}, proximaPosta{0};
+  std::atomic<int> pronto{0};  // 1: the keys are merged; 2: given up
+  auto indexar = [&]() noexcept {
+    for (std::size_t i; (i = proxima.fetch_add(1, std::memory_order_relaxed)) < quantasPartes;) {
+      TParte& parte = partes[i];
+      try {
+        IndexarParte(parte.indice, parte.lista, cortes[i], cortes[i + 1]);
+      } catch (...) {
+        parte.erro = std::current_exception();
+      }
+      parte.feita.store(true, std::memory_order_release);
+      parte.feita.notify_one();
+    }
+  };
+  auto por = [&]() noexcept {
+    for (std::size_t i; (i = proximaPosta.fetch_add(1, std::memory_order_relaxed)) < quantasPartes;) {
+      TParte& parte = partes[i];
+      for (const TMarca& m : parte.lista) destino[parte.cursor[m.chave]++] = m.entrada;
+      parte.posta.store(true, std::memory_order_release);
+      parte.posta.notify_one();
+    }
+  };
+  // Whatever way Indexar is left, the second thread takes no more parts
+  // and is done with them first.
+  struct TSegunda {
+    std::atomic<std::size_t>& proxima;
+    std::atomic<int>& pronto;
+    std::size_t fim;
+    std::thread linha;
+    ~TSegunda() {
+      proxima.store(fim, std::memory_order_relaxed);
+      if (pronto.load(std::memory_order_acquire) == 0) {
+        pronto.store(2, std::memory_order_release);
+        pronto.notify_all();
+      }
+      if (linha.joinable()) linha.join();
+    }
+  } segunda{proxima, pronto, quantasPartes, {}};
+  if (quantasPartes > 1) {
+    try {
+      segunda.linha = std::thread([&] {
+        indexar();
+        pronto.wait(0, std::memory_order_acquire);
+        if (pronto.load(std::memory_order_acquire) == 1) por();
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: this one takes every part.
+    }
+  }
+  indexar();
+  for (std::size_t i = 0; i < quantasPartes; ++i) {
+    while (!partes[i].feita.load(std::memory_order_acquire)) partes[i].feita.wait(false, std::memory_order_acquire);
+    if (partes[i].erro) std::rethrow_exception(partes[i].erro);
+  }
+
+  // The first part's index takes the keys of the others: for each part, the
+  // number in the whole index of each of its keys.
+  auto indice = std::make_unique<TIndice>(std::move(partes[0].indice));
+  std::vector<std::vector<std::uint32_t>> mapas(quantasPartes);
+  mapas[0].resize(indice->chaves.size());
+  for (std::uint32_t j = 0; j < mapas[0].size(); ++j) mapas[0][j] = j;
+  std::vector<std::uint32_t> quantas;  // of each key of the first part, in it
+  for (const TChave& k : indice->chaves) quantas.push_back(k.quantas);
+  for (std::size_t i = 1; i < quantasPartes; ++i) {
+    const std::vector<TChave>& chaves = partes[i].indice.chaves;
+    mapas[i].resize(chaves.size());
+    for (std::size_t j = 0; j < chaves.size(); ++j) {
+      const TChave& c = chaves[j];
+      if (const TChave* k = indice->Procura(c.nome, c.hash, s, s + c.exemplo)) {
+        mapas[i][j] = static_cast<std::uint32_t>(k - indice->chaves.data());
+        indice->chaves[mapas[i][j]].quantas += c.quantas;
+      } else {
+        mapas[i][j] = indice->Nova(c);  // with its count
+      }
+    }
+  }
+
+  // Each key's positions: those of the first part, then of the second and
+  // so on, so that each part puts its own in place.
   std::uint32_t soma = 0;
+  std::vector<std::uint32_t> seguinte;  // by key: where the next part's positions go
+  seguinte.reserve(indice->chaves.size());
   for (TChave& k : indice->chaves) {
     k.primeira = soma;
+    seguinte.push_back(soma);
     soma += k.quantas;
-    k.quantas = 0;
   }
-  indice->posicoes.resize(lista.size());
-  for (const TMarca& m : lista) {
-    TChave& k = indice->chaves[m.chave];
-    const std::uint32_t i = k.primeira + k.quantas++;
-    indice->posicoes[i] = m.entrada;
+  for (std::size_t i = 0; i < quantasPartes; ++i) {
+    const std::vector<TChave>& chaves = i == 0 ? indice->chaves : partes[i].indice.chaves;
+    partes[i].cursor.resize(mapas[i].size());
+    for (std::size_t j = 0; j < mapas[i].size(); ++j) {
+      partes[i].cursor[j] = seguinte[mapas[i][j]];
+      seguinte[mapas[i][j]] += i == 0 ? quantas[j] : chaves[j].quantas;
+    }
   }
+  indice->posicoes.resize(soma);
+  destino = indice->posicoes.data();
+  pronto.store(1, std::memory_order_release);
+  pronto.notify_all();
+  por();
+  for (std::size_t i = 0; i < quantasPartes; ++i)
+    while (!partes[i].posta.load(std::memory_order_acquire)) partes[i].posta.wait(false, std::memory_order_acquire);
   FIndice = std::move(indice);
   FIndexado.store(true, std::memory_order_release);
 }
@@ -568,8 +722,12 @@ std::size_t TDocumentoLeitor::Varre(std::string_view nome, char terminador, std:
       ++p;
     }
   }
+  // Once the text is indexed the count is of no more use: it is left alone,
+  // so that threads reading one text do not keep taking its line from each
+  // other.
   const std::size_t varridos = achado == npos ? ate - de : achado + tamanho - de;
-  if (FVarridos.fetch_add(varridos, std::memory_order_relaxed) + varridos >= 2 * FTexto.size() &&
+  if (!FIndexado.load(std::memory_order_relaxed) &&
+      FVarridos.fetch_add(varridos, std::memory_order_relaxed) + varridos >= 2 * FTexto.size() &&
       FTexto.size() < MAXIMO_INDEXADO)
     std::call_once(FIndexar, [this] { Indexar(); });
   return achado;
@@ -611,7 +769,11 @@ std::size_t TDocumentoLeitor::TNome::Primeira(char terminador, std::size_t de, s
     if (offset + FTamanho + 2 > ate) return npos;
     if ((*p & 3) != codigo) continue;
     // The key holds every case of the name: the exact search checks its bytes.
-    if (FIgnorarCaixa || std::string_view(FDocumento.FTexto).substr(offset + 1, FNome.size()) == FNome) return offset;
+    if (FIgnorarCaixa) return offset;
+    const char* const bytes = FDocumento.FTexto.data() + offset + 1;  // the tag fits in the text
+    if (FNome.size() <= 24 ? MesmosBytes(bytes, FNome.data(), FNome.size())
+                           : std::memcmp(bytes, FNome.data(), FNome.size()) == 0)
+      return offset;
   }
   return npos;
 }
@@ -698,6 +860,10 @@ std::string TValorCampo::AsString() const& {
     case TTipoValor::vtTexto: return FTexto;
     case TTipoValor::vtInteiro: return std::to_string(static_cast<int>(FNumero));
     case TTipoValor::vtReal: {
+      // A whole number below 10^15 (not -0) is written in full without an
+      // exponent: its integer digits, as the conversion below gives them.
+      if (std::abs(FNumero) < 1e15 && FNumero == std::trunc(FNumero) && !(FNumero == 0 && std::signbit(FNumero)))
+        return std::to_string(static_cast<long long>(FNumero));
       char buf[64];
       const auto r = std::to_chars(buf, buf + sizeof buf, FNumero, std::chars_format::general, 15);
       return std::string(buf, r.ptr);
@@ -754,15 +920,24 @@ namespace {
 // the text lies (the text after the skipped groups, cut after the first end
 // tag): from its start tag to the end of its end tag, trailing blanks left
 // out. npos at the start when there is none.
+//
+// primeiroFim is that first end tag, as the cut found it: the first "<" fim
+// ">" from `de` on in the level text, or else the first "<" fim ":" (npos
+// when neither is there). The cut ends after it, so from a start tag at or
+// before it the end tag searched is that one, and without it none is found
+// in the cut either.
 std::pair<std::size_t, std::size_t> Recorte(std::string_view texto, const TDocumentoLeitor::TNome& inicio,
                                             const TDocumentoLeitor::TNome& fim, std::size_t de,
-                                            std::size_t ate, std::size_t tamT) {
+                                            std::size_t ate, std::size_t tamT, std::size_t primeiroFim) {
   auto i = inicio.Primeira('>', de, ate);
   if (i == npos) i = inicio.Primeira(' ', de, ate);  // a start tag with attributes
   if (i == npos) i = inicio.Primeira(':', de, ate);
   if (i == npos) return {npos, 0};
-  auto j = fim.Primeira('>', i, ate);
-  if (j == npos) j = fim.Primeira(':', i, ate);
+  auto j = primeiroFim;
+  if (j != npos && i > j) {
+    j = fim.Primeira('>', i, ate);
+    if (j == npos) j = fim.Primeira(':', i, ate);
+  }
   std::size_t f = j == npos ? Avanca(texto, i, ate, tamT + 2) : PassaFim(texto, j, ate, tamT, fim.Tamanho() - 1, 0);
   while (f > i && EhBranco(texto[f - 1])) --f;
   return {i, f};
@@ -853,7 +1028,7 @@ std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, st
   const std::string_view S = TrimView(TagInicio);
   std::string_view T = TrimView(TagFim);
   if (T.empty()) T = S;
-  const std::size_t tamT = Utf8Length(T);  // tag length in characters
+  const std::size_t tamT = Caracteres(T);  // tag length in characters
   const TNomeFim fim(T);  // the end tag is "<" fim ">" (or ":")
 
   const TVista acima = Nivel(nivel - 1);
@@ -888,7 +1063,7 @@ std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, st
   auto j = final.Primeira('>', de, ate);
   if (j == npos) j = final.Primeira(':', de, ate);
   const std::size_t corte = j == npos ? Avanca(texto, de, ate, tamT + 3) : PassaFim(texto, j, ate, tamT, T.size(), 1);
-  const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT);
+  const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT, j);
   if (i == npos) return {};
   return Guardar(nivel, *acima.documento, i, f);
 }
@@ -916,7 +1091,7 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
   if (nivel < 1 || nivel >= NIVEIS)
     throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
   const std::string_view T = TrimView(TagInicio);
-  const std::size_t tamT = Utf8Length(T);
+  const std::size_t tamT = Caracteres(T);
   const TNomeFim fim(T);
 
   const TVista acima = Nivel(nivel - 1);
@@ -977,7 +1152,7 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
   const std::size_t de = base + p.FDesde;
   const std::size_t corte =
       j == npos ? Avanca(texto, de, acima.fim, tamT + 3) : PassaFim(texto, base + j, acima.fim, tamT, T.size(), 1);
-  const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT);
+  const auto [i, f] = Recorte(texto, inicio, final, de, corte, tamT, j == npos ? npos : base + j);
   if (i == npos) return {};
   return Guardar(nivel, *acima.documento, i, f);
 }
@@ -993,7 +1168,9 @@ TValorCampo TLeitor::rCampo(TnfeTipoCampo Tipo, std::string_view TAG, std::strin
   return valor;
 }
 
-const TLeitor::TNomeGuardado* TLeitor::Guardado(std::string_view tag, std::uint64_t documento) const {
+// Inlined: it is the first step of every field read.
+__attribute__((always_inline)) inline const TLeitor::TNomeGuardado* TLeitor::Guardado(std::string_view tag,
+                                                                                 std::uint64_t documento) const {
   if (FNomes.empty() || tag.size() > sizeof(TNomeGuardado::nome)) return nullptr;
   const std::size_t primeira = Conjunto(tag.data()) * VIAS;
   for (std::size_t i = primeira; i < primeira + VIAS; ++i)
@@ -1153,6 +1330,7 @@ std::string TLeitor::rCampoTexto(TnfeTipoCampo Tipo, std::string_view TAG) {
     return rCampo(Tipo, TAG).AsString();
   std::string decodificado;
   const std::string_view conteudo = Conteudo(TAG, {}, decodificado);
+  if (conteudo.empty()) return {};  // most fields asked for are absent
   if (Tipo == TnfeTipoCampo::tcStr) return ReverterFiltroTextoXML(conteudo);
   return std::string(conteudo);
 }

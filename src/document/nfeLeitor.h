@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -73,6 +74,14 @@ inline thread_local TObservadorDeLeitura ObservadorDeLeitura;
 
 class TLeitor;
 class TDocumentoLeitor;
+
+// A text of at least this many bytes has its tag index built in parts of
+// half as many bytes (two to sixteen of them) on two threads (when the
+// machine has more than one core), which give the index one pass over it
+// gives. Starting and joining the second thread costs about what indexing a
+// few dozen kilobytes does. Tests change it to build short texts' indexes
+// both ways; set it before the texts are indexed.
+inline std::atomic<std::size_t> BytesParaIndiceEmPartes{256 * 1024};
 
 // The text of the document a reader reads (TLeitor::Arquivo). It reads like
 // a std::string; assigning a text replaces it as a whole. The reader keeps

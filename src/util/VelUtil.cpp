@@ -35,6 +35,15 @@ bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
 std::size_t FimAscii(std::string_view S, std::size_t i) {
   const char* const p = S.data();
   const std::size_t n = S.size();
+#if defined(__SSE2__)
+  // A long run thirty-two bytes at a time; the block that ends it is then
+  // looked at eight bytes at a time.
+  for (; i + 32 <= n; i += 32) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+    if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) break;
+  }
+#endif
   for (std::uint64_t bloco; i + 8 <= n; i += 8) {
     std::memcpy(&bloco, p + i, 8);
     if (bloco & 0x8080808080808080ULL) break;
@@ -494,7 +503,7 @@ std::string TrimRight(std::string_view S) {
   return std::string(S.substr(0, n));
 }
 
-std::string_view TrimView(std::string_view S) {
+std::string_view TrimViewBordas(std::string_view S) {
   std::size_t i = 0, n = S.size();
   while (i < n && static_cast<unsigned char>(S[i]) <= 32) ++i;
   while (n > i && static_cast<unsigned char>(S[n - 1]) <= 32) --n;
@@ -536,18 +545,29 @@ std::size_t FindText(std::string_view S, std::string_view Agulha, std::size_t De
     while (outro > 1 && !letraOuDigito(Agulha[outro])) --outro;
     const __m128i primeiro = _mm_set1_epi8(Agulha[0]);
     const __m128i ultimo = _mm_set1_epi8(Agulha[outro]);
-    for (; De + 15 + m <= S.size(); De += 16) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + De));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + De + outro));
-      for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
-               _mm_and_si128(_mm_cmpeq_epi8(a, primeiro), _mm_cmpeq_epi8(b, ultimo))));
-           bits != 0; bits &= bits - 1) {
-        const std::size_t p = De + static_cast<std::size_t>(std::countr_zero(bits));
-        std::size_t k = 1;
-        while (k < m && s[p + k] == Agulha[k]) ++k;
-        if (k == m) return p;
-      }
+    auto compara = [&](std::size_t p) {
+      std::size_t k = 1;
+      while (k < m && s[p + k] == Agulha[k]) ++k;
+      return k == m;
+    };
+    // The places of the sixteen from p that hold both bytes.
+    auto candidatos = [&](std::size_t p) {
+      return _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p)), primeiro),
+                           _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + outro)), ultimo));
+    };
+    // Thirty-two places at a time while they fit, their two halves'
+    // candidates tested together (a long text mostly has none).
+    for (; De + 31 + m <= S.size(); De += 32) {
+      const __m128i c0 = candidatos(De), c1 = candidatos(De + 16);
+      if (_mm_movemask_epi8(_mm_or_si128(c0, c1)) == 0) continue;
+      for (auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(c0)) |
+                       (static_cast<std::uint32_t>(_mm_movemask_epi8(c1)) << 16);
+           bits != 0; bits &= bits - 1)
+        if (const std::size_t p = De + static_cast<std::size_t>(std::countr_zero(bits)); compara(p)) return p;
     }
+    for (; De + 15 + m <= S.size(); De += 16)
+      for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(candidatos(De))); bits != 0; bits &= bits - 1)
+        if (const std::size_t p = De + static_cast<std::size_t>(std::countr_zero(bits)); compara(p)) return p;
     if (m > S.size() - De) return std::string_view::npos;
   }
 #endif
@@ -902,17 +922,26 @@ bool XmlEstaAssinado(std::string_view AXML) {
   };
   std::size_t de = 0;
 #if defined(__SSE2__)
-  // Sixteen places at a time: only a "<" followed by "s" or "S" is looked at.
+  // Sixteen places at a time: only a "<" followed by "s" or "S" is looked at;
+  // thirty-two while they fit, both halves tested together.
   const char* const s = AXML.data();
-  for (; de + 17 <= AXML.size(); de += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + de));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + de + 1));
-    for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
-             _mm_and_si128(_mm_cmpeq_epi8(a, _mm_set1_epi8('<')),
-                           _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(0x20)), _mm_set1_epi8('s')))));
+  auto candidatos = [s](std::size_t p) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + 1));
+    return _mm_and_si128(_mm_cmpeq_epi8(a, _mm_set1_epi8('<')),
+                         _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(0x20)), _mm_set1_epi8('s')));
+  };
+  for (; de + 33 <= AXML.size(); de += 32) {
+    const __m128i c0 = candidatos(de), c1 = candidatos(de + 16);
+    if (_mm_movemask_epi8(_mm_or_si128(c0, c1)) == 0) continue;
+    for (auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(c0)) |
+                     (static_cast<std::uint32_t>(_mm_movemask_epi8(c1)) << 16);
          bits != 0; bits &= bits - 1)
       if (assinatura(de + static_cast<std::size_t>(std::countr_zero(bits)))) return true;
   }
+  for (; de + 17 <= AXML.size(); de += 16)
+    for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(candidatos(de))); bits != 0; bits &= bits - 1)
+      if (assinatura(de + static_cast<std::size_t>(std::countr_zero(bits)))) return true;
 #endif
   for (std::size_t p = AXML.find('<', de); p != std::string_view::npos; p = AXML.find('<', p + 1))
     if (assinatura(p)) return true;
@@ -1055,7 +1084,7 @@ std::string ConverteXMLtoUTF8(std::string_view AXML) {
   std::string convertido;
   convertido.reserve(kUTF8Declaration.size() + AXML.size());
   convertido += kUTF8Declaration;
-  convertido += NativeStringToUTF8(AXML);  // the text is UTF-8 already
+  convertido += AXML;  // the text is UTF-8 already (NativeStringToUTF8 keeps it)
   return convertido;
 }
 

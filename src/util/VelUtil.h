@@ -55,8 +55,16 @@ std::string FastStringReplace(std::string_view S, std::string_view OldPattern,
 
 // Remove leading/trailing characters with code <= 32 (blanks and controls).
 std::string Trim(std::string_view S);
-// Trim without a copy: the part of S that Trim keeps.
-std::string_view TrimView(std::string_view S);
+// TrimView of a text that starts or ends with such a character.
+std::string_view TrimViewBordas(std::string_view S);
+// Trim without a copy: the part of S that Trim keeps. A text that neither
+// starts nor ends with a blank (a tag name, most contents) is kept as it is
+// without a call.
+inline std::string_view TrimView(std::string_view S) {
+  if (S.empty() || (static_cast<unsigned char>(S.front()) > 32 && static_cast<unsigned char>(S.back()) > 32))
+    return S;
+  return TrimViewBordas(S);
+}
 std::string TrimLeft(std::string_view S);
 std::string TrimRight(std::string_view S);
 // Map only a-z / A-Z; every other byte (UTF-8 sequences included) is kept.

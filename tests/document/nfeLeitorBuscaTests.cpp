@@ -229,6 +229,52 @@ TEST(TLeitorBusca, ASliceOfATextReadsAsItsBytesAlone) {
   }
 }
 
+// A long text's index is built in parts on two threads and merged: it reads
+// as the index of one pass does, wherever the parts end (in a tag, in a
+// name, past the last tag) and whatever the text's damage. Here every text
+// is cut in up to sixteen parts.
+TEST(TLeitorBusca, AnIndexBuiltInPartsReadsAsOnePass) {
+  const std::string notas[] = {Fixture("nfeproc-v400.xml"), Fixture("nfe-mei.xml"),
+                               Fixture("nfeproc-reforma.xml")};
+  const std::size_t antes = BytesParaIndiceEmPartes.load();
+  struct TRestaura {
+    std::size_t valor;
+    ~TRestaura() { BytesParaIndiceEmPartes = valor; }
+  } restaura{antes};
+  for (std::uint64_t semente = 0; semente < 240; ++semente) {
+    std::string texto = semente < 3 ? notas[semente] : Variante(notas[semente % 3], semente);
+    // Some texts cut short, so the parts end in many places of a note.
+    if (semente % 4 == 3) texto.resize(texto.size() * (semente % 97) / 97);
+    SCOPED_TRACE("variant " + std::to_string(semente));
+    BytesParaIndiceEmPartes = static_cast<std::size_t>(-1);
+    TArquivoLeitor umaPassada(texto);
+    umaPassada.Indexar();
+    BytesParaIndiceEmPartes = 0;
+    TArquivoLeitor emPartes(texto);
+    emPartes.Indexar();
+    TLeitor a, b;
+    TLeitorDireto direto;
+    a.Arquivo = umaPassada;
+    b.Arquivo = emPartes;
+    direto.arquivo = texto;
+    for (const Passo& p : PASSOS) {
+      const std::string grupo = direto.Extrai(p.nivel, p.inicio, p.fim, p.item);
+      ASSERT_EQ(a.rExtrai(p.nivel, p.inicio, p.fim, p.item), grupo) << p.inicio;
+      ASSERT_EQ(b.rExtrai(p.nivel, p.inicio, p.fim, p.item), grupo) << p.inicio;
+      for (const auto& [tag, parada] : CAMPOS) {
+        const std::string campo = direto.Campo(tag, parada);
+        ASSERT_EQ(a.rCampo(tcEsp, tag, parada).AsString(), campo) << p.inicio << ' ' << tag;
+        ASSERT_EQ(b.rCampo(tcEsp, tag, parada).AsString(), campo) << p.inicio << ' ' << tag;
+      }
+    }
+    for (const char* tag : {"det", "dup", "CST", "vBC"}) {
+      TPercursoGrupos pa, pb;
+      for (int item = 1; item <= 4; ++item)
+        ASSERT_EQ(a.rExtraiSeguinte(1, tag, pa), b.rExtraiSeguinte(1, tag, pb)) << tag << ' ' << item;
+    }
+  }
+}
+
 // Field reads keep what they looked up by where the name lies: a name in the
 // same place with other bytes, or the same name in another text, is looked
 // up again.

@@ -169,6 +169,9 @@ TEST(XmlTextTest, Cp1252ChecksAgreeWithTheConversions) {
     std::string texto;
     for (x ^= x << 13, x ^= x >> 7, x ^= x << 17; texto.size() < (x % 12); x = x * 6364136223846793005ULL + 1)
       texto += pecas[(x >> 40) % (sizeof pecas / sizeof *pecas - (vez % 4 == 0 ? 0 : 1))];
+    // A run of ASCII somewhere (maybe inside a character), so that the
+    // other bytes fall anywhere in the blocks a long text is read in.
+    if (vez % 2 == 1) texto.insert((x >> 20) % (texto.size() + 1), std::string((x >> 30) % 80, 'a'));
     const bool cabe = AnsiToNativeString(NativeToAnsiString(texto)) == texto && IsValidUtf8(texto);
     ASSERT_EQ(CabeEmCp1252(texto), cabe) << texto;
     if (!cabe) continue;
