@@ -467,6 +467,8 @@ WrappedText WrapAhead(const MemoShape& shape, std::string_view text) {
   w.paragraphs = SplitLines(text);
   w.drawn = FontForNumbers(*shape.metrics, shape.font, w.paragraphs, shape.width, shape.wordWrap);
   w.lines = WrapAll(*shape.metrics, w.drawn, w.paragraphs, shape.width, shape.wordWrap);
+  w.lineHeight = shape.metrics->LineHeight(w.drawn);
+  w.ascent = shape.metrics->Ascent(w.drawn);
   return w;
 }
 
@@ -479,6 +481,8 @@ void Memo::SetText(WrappedText text) {
     wrapped_.drawn = std::move(text.drawn);
     wrapped_.metrics = text.shape.metrics;
     wrapped_.lines = std::move(text.lines);
+    wrapped_.lineHeight = text.lineHeight;
+    wrapped_.ascent = text.ascent;
   }
   AdjustSize();
 }
@@ -490,6 +494,8 @@ const std::vector<std::string>& Memo::WrappedLines() const {
     return wrapped_.lines;
   const Font drawn = FontForNumbers(metrics, font, lines_, Width(), wordWrap_);
   wrapped_.lines = WrapAll(metrics, drawn, lines_, Width(), wordWrap_);
+  wrapped_.lineHeight = metrics.LineHeight(drawn);
+  wrapped_.ascent = metrics.Ascent(drawn);
   wrapped_.valid = true;
   wrapped_.width = Width();
   wrapped_.font = font;
@@ -506,7 +512,7 @@ const Font& Memo::DrawnFont() const {
 int Memo::TextHeight() const {
   std::size_t count = WrappedLines().size();
   if (count == 0) return 0;
-  return CeilUnits(static_cast<double>(count) * Metrics().LineHeight(DrawnFont()));
+  return CeilUnits(static_cast<double>(count) * wrapped_.lineHeight);
 }
 
 void Memo::SetHeight(int height) {
@@ -548,8 +554,10 @@ void Memo::Render(RenderContext& context, PointF origin) const {
     }
   }
   const std::vector<std::string>& lines = *wrapped;
-  double lineHeight = context.metrics.LineHeight(font);
-  double ascent = context.metrics.Ascent(font);
+  // The wrapping's measures serve while the lines are the wrapped ones.
+  const bool measured = wrapped == &wrapped_.lines && &context.metrics == wrapped_.metrics;
+  const double lineHeight = measured ? wrapped_.lineHeight : context.metrics.LineHeight(font);
+  const double ascent = measured ? wrapped_.ascent : context.metrics.Ascent(font);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     double top = box.y + static_cast<double>(i) * lineHeight;
     // Only whole lines: the text never leaves the box.

@@ -312,6 +312,7 @@ struct WrappedText {
   std::vector<std::string> paragraphs;  // the text cut at its line breaks
   std::vector<std::string> lines;       // as printed
   Font drawn;                           // as in Memo::DrawnFont
+  double lineHeight = 0, ascent = 0;    // of the drawn font
 };
 WrappedText WrapAhead(const MemoShape& shape, std::string_view text);
 
@@ -391,6 +392,7 @@ class Memo : public Control {
     Font font, drawn;
     const TextMetrics* metrics = nullptr;
     std::vector<std::string> lines;
+    double lineHeight = 0, ascent = 0;  // of the drawn font
   };
   mutable WrapCache wrapped_;
 };

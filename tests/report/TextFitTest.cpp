@@ -160,6 +160,22 @@ TEST(TextFit, TextWrappedAheadIsTheTextWrappedInPlace) {
       EXPECT_EQ(ahead.Height(), inPlace.Height());
     }
   }
+  // Drawn: the same lines at the same places in each memo (the memo wrapped
+  // ahead lies 100 lower).
+  band.SetHeight(300);
+  inPlace.SetBounds(0, 0, 60, 10);
+  ahead.SetBounds(0, 100, 60, 10);
+  const char* const text = "PARAFUSO SEXTAVADO M8 X 40 ZINCADO\n1.234.567,8901";
+  inPlace.SetText(std::string_view(text));
+  ahead.SetText(WrapAhead(ahead.Shape(), text));
+  std::vector<std::string> drawn[2];
+  for (const TextItem* t : Texts(report->Prepare().pages.front())) {
+    const bool lower = t->y >= 100;
+    drawn[lower].push_back(t->text + " " + std::to_string(t->x) + " " + std::to_string(t->y - (lower ? 100 : 0)) +
+                           " " + std::to_string(t->font.size) + " " + std::to_string(t->advance));
+  }
+  EXPECT_GE(drawn[0].size(), 3u);
+  EXPECT_EQ(drawn[1], drawn[0]);
 }
 
 TEST(FormPlacement, NarrowFormSitsInTheMiddleBetweenTheMargins) {
