@@ -5,6 +5,8 @@
 // IBS/CBS/IS block in its turned-title form.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -331,6 +333,37 @@ TEST(PaisagemItens, LineHeightFromFontAndSpacing) {
 // Each printed line shows the item's code as stored, its EAN and its ICMS
 // ST base and value; with AlternaCoresProdutos the 2nd, 4th... lines are
 // highlighted across both panels.
+// A long note's item lines made ahead on another thread print as the
+// lines made in place, on the narrower first page and the wider later
+// ones, where the lines are made anew for the wider columns.
+TEST(PaisagemItens, LinesMadeAheadPrintAsLinesMadeInPlace) {
+  auto paginas = [](int limiar) {
+    const int antes = ItensParaTextosAdiante.exchange(limiar);
+    TPaisagemTeste t;
+    t.danfe.ExibeInforAdicProduto = TinfAdcProd::infSeparadamente;
+    for (int i = 1; i <= 80; ++i) {
+      TDetCollectionItem& d = t.NovoItem(i % 6 == 0 ? "Luva de raspa de couro cano longo, par, com reforço "
+                                                      "entre o polegar e o indicador, tamanho único"
+                                                    : "Abraçadeira " + std::to_string(i));
+      d.Prod.qCom = C(i);
+      d.Prod.vProd = C(40.0 * i);
+      if (i % 9 == 0) d.infAdProd = "Lote " + std::to_string(i) + ";fabricado em 11/2026";
+    }
+    std::string texto;
+    const report::PreparedReport& p = t.Preparar();
+    for (const report::Page& pagina : p.pages)
+      for (const TTextoPagina& x : Textos(pagina))
+        texto += x.texto + " " + std::to_string(x.x) + " " + std::to_string(x.y) + "\n";
+    ItensParaTextosAdiante = antes;
+    return std::pair{p.PageCount(), texto};
+  };
+  const auto [paginasNoLugar, noLugar] = paginas(INT_MAX);
+  const auto [paginasAdiante, adiante] = paginas(1);
+  EXPECT_GE(paginasNoLugar, 3);
+  EXPECT_EQ(paginasAdiante, paginasNoLugar);
+  EXPECT_TRUE(adiante == noLugar);
+}
+
 TEST(PaisagemItens, LineFieldsAndAlternateHighlight) {
   for (const bool alterna : {true, false}) {
     TPaisagemTeste t;
