@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -416,8 +417,12 @@ void TfrlDANFeRLA4::PreencherLinhaItem(Band& Sender) {
     if (restantes >= std::max(ItensParaTextosAdiante.load(std::memory_order_relaxed), 1) && nucleos > 1) {
       fInicioAdiante = FNumItem;
       fFormasAdiante = formas;
-      fTextosAdiante = std::make_unique<TAdiante<TTextosItem>>(
-          restantes, [this, formas, de = FNumItem](int i) { return TextosDoItem(de + i, formas); });
+      try {
+        fTextosAdiante = std::make_unique<TAdiante<TTextosItem>>(
+            restantes, [this, formas, de = FNumItem](int i) { return TextosDoItem(de + i, formas); });
+      } catch (const std::system_error&) {
+        // No thread to be had: every line is made here.
+      }
     }
   }
   std::optional<TTextosItem> pronto =
