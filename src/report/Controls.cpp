@@ -467,8 +467,10 @@ WrappedText WrapAhead(const MemoShape& shape, std::string_view text) {
   w.paragraphs = SplitLines(text);
   w.drawn = FontForNumbers(*shape.metrics, shape.font, w.paragraphs, shape.width, shape.wordWrap);
   w.lines = WrapAll(*shape.metrics, w.drawn, w.paragraphs, shape.width, shape.wordWrap);
-  w.lineHeight = shape.metrics->LineHeight(w.drawn);
-  w.ascent = shape.metrics->Ascent(w.drawn);
+  if (!w.lines.empty()) {
+    w.lineHeight = shape.metrics->LineHeight(w.drawn);
+    w.ascent = shape.metrics->Ascent(w.drawn);
+  }
   return w;
 }
 
@@ -494,8 +496,7 @@ const std::vector<std::string>& Memo::WrappedLines() const {
     return wrapped_.lines;
   const Font drawn = FontForNumbers(metrics, font, lines_, Width(), wordWrap_);
   wrapped_.lines = WrapAll(metrics, drawn, lines_, Width(), wordWrap_);
-  wrapped_.lineHeight = metrics.LineHeight(drawn);
-  wrapped_.ascent = metrics.Ascent(drawn);
+  wrapped_.lineHeight = wrapped_.ascent = -1;  // measured when first needed
   wrapped_.valid = true;
   wrapped_.width = Width();
   wrapped_.font = font;
@@ -512,7 +513,16 @@ const Font& Memo::DrawnFont() const {
 int Memo::TextHeight() const {
   std::size_t count = WrappedLines().size();
   if (count == 0) return 0;
-  return CeilUnits(static_cast<double>(count) * wrapped_.lineHeight);
+  return CeilUnits(static_cast<double>(count) * DrawnLineHeight());
+}
+
+double Memo::DrawnLineHeight() const {
+  WrappedLines();
+  if (wrapped_.lineHeight < 0) {
+    wrapped_.lineHeight = wrapped_.metrics->LineHeight(wrapped_.drawn);
+    wrapped_.ascent = wrapped_.metrics->Ascent(wrapped_.drawn);
+  }
+  return wrapped_.lineHeight;
 }
 
 void Memo::SetHeight(int height) {
@@ -556,7 +566,7 @@ void Memo::Render(RenderContext& context, PointF origin) const {
   const std::vector<std::string>& lines = *wrapped;
   // The wrapping's measures serve while the lines are the wrapped ones.
   const bool measured = wrapped == &wrapped_.lines && &context.metrics == wrapped_.metrics;
-  const double lineHeight = measured ? wrapped_.lineHeight : context.metrics.LineHeight(font);
+  const double lineHeight = measured ? DrawnLineHeight() : context.metrics.LineHeight(font);
   const double ascent = measured ? wrapped_.ascent : context.metrics.Ascent(font);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     double top = box.y + static_cast<double>(i) * lineHeight;

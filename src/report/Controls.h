@@ -312,7 +312,7 @@ struct WrappedText {
   std::vector<std::string> paragraphs;  // the text cut at its line breaks
   std::vector<std::string> lines;       // as printed
   Font drawn;                           // as in Memo::DrawnFont
-  double lineHeight = 0, ascent = 0;    // of the drawn font
+  double lineHeight = -1, ascent = -1;  // of the drawn font, when there are lines
 };
 WrappedText WrapAhead(const MemoShape& shape, std::string_view text);
 
@@ -392,9 +392,11 @@ class Memo : public Control {
     Font font, drawn;
     const TextMetrics* metrics = nullptr;
     std::vector<std::string> lines;
-    double lineHeight = 0, ascent = 0;  // of the drawn font
+    double lineHeight = -1, ascent = -1;  // of the drawn font; -1 until measured
   };
   mutable WrapCache wrapped_;
+  // The line height of the drawn font (measured once per wrapping).
+  double DrawnLineHeight() const;
 };
 
 // A picture, from a file or from bytes: whatever Qt reads (BMP, ICO, GIF,
