@@ -8,11 +8,12 @@ std::string ReverterFiltroTextoXML(std::string_view aTexto) {
   // Every replacement below starts with "&": without one (and without a
   // CDATA section, which starts with "<") the text only loses its blanks.
   // A field's content mostly holds neither byte, and is short.
-  bool marca = false;
-  for (const char c : aTexto) marca |= c == '&' || c == '<';
-  if (!marca || (aTexto.find('&') == std::string_view::npos &&
-                 aTexto.find("<![CDATA[") == std::string_view::npos))
-    return Trim(aTexto);
+  bool e = false, menor = false;
+  for (const char c : aTexto) {
+    e |= c == '&';
+    menor |= c == '<';
+  }
+  if (!e && (!menor || aTexto.find("<![CDATA[") == std::string_view::npos)) return Trim(aTexto);
   std::string texto(aTexto);
 
   if (const auto p = texto.find("<![CDATA["); p != std::string::npos) {

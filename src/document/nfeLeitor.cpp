@@ -55,14 +55,6 @@ std::size_t PassaFim(std::string_view s, std::size_t j, std::size_t limite, std:
   return alem == 0 ? de : Avanca(s, de, limite, alem);
 }
 
-// Utf8Length of a tag name, counted in place for a short one.
-std::size_t Caracteres(std::string_view nome) {
-  if (nome.size() > 32) return Utf8Length(nome);
-  std::size_t n = 0;
-  for (const char c : nome) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
 // 1-based byte position of `agulha` in s from the 0-based offset `de`; 0 when
 // absent. The searched texts are tags, so comparing byte positions orders
 // them exactly as character positions would.
@@ -1028,7 +1020,7 @@ std::string_view TLeitor::rExtraiVista(int nivel, std::string_view TagInicio, st
   const std::string_view S = TrimView(TagInicio);
   std::string_view T = TrimView(TagFim);
   if (T.empty()) T = S;
-  const std::size_t tamT = Caracteres(T);  // tag length in characters
+  const std::size_t tamT = Utf8Length(T);  // tag length in characters
   const TNomeFim fim(T);  // the end tag is "<" fim ">" (or ":")
 
   const TVista acima = Nivel(nivel - 1);
@@ -1091,7 +1083,7 @@ std::string_view TLeitor::rExtraiSeguinteVista(int nivel, std::string_view TagIn
   if (nivel < 1 || nivel >= NIVEIS)
     throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
   const std::string_view T = TrimView(TagInicio);
-  const std::size_t tamT = Caracteres(T);
+  const std::size_t tamT = Utf8Length(T);
   const TNomeFim fim(T);
 
   const TVista acima = Nivel(nivel - 1);

@@ -525,6 +525,34 @@ std::string LowerCaseAscii(std::string_view S) {
   return out;
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// The first place from `de` that `achou` accepts among those `candidatos`
+// marks (candidatos(p) marks the places of the sixteen from p worth a look),
+// taken sixteen places at a time while a block of sixteen from `de` ends by
+// `limite`, and thirty-two at a time while they fit, both halves tested
+// together (a long text mostly has none). npos when none is accepted; `de`
+// is then the first place not looked at.
+template <class Candidatos, class Achou>
+std::size_t PrimeiroEmBlocos(std::size_t& de, std::size_t limite, Candidatos candidatos, Achou achou) {
+  for (; de + 32 <= limite; de += 32) {
+    const __m128i c0 = candidatos(de), c1 = candidatos(de + 16);
+    if (_mm_movemask_epi8(_mm_or_si128(c0, c1)) == 0) continue;
+    for (auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(c0)) |
+                     (static_cast<std::uint32_t>(_mm_movemask_epi8(c1)) << 16);
+         bits != 0; bits &= bits - 1)
+      if (const std::size_t p = de + static_cast<std::size_t>(std::countr_zero(bits)); achou(p)) return p;
+  }
+  for (; de + 16 <= limite; de += 16)
+    for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(candidatos(de))); bits != 0; bits &= bits - 1)
+      if (const std::size_t p = de + static_cast<std::size_t>(std::countr_zero(bits)); achou(p)) return p;
+  return std::string_view::npos;
+}
+
+}  // namespace
+#endif
+
 std::size_t FindText(std::string_view S, std::string_view Agulha, std::size_t De) {
   if (De > S.size()) return std::string_view::npos;
   if (Agulha.empty()) return De;
@@ -555,19 +583,9 @@ std::size_t FindText(std::string_view S, std::string_view Agulha, std::size_t De
       return _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p)), primeiro),
                            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + outro)), ultimo));
     };
-    // Thirty-two places at a time while they fit, their two halves'
-    // candidates tested together (a long text mostly has none).
-    for (; De + 31 + m <= S.size(); De += 32) {
-      const __m128i c0 = candidatos(De), c1 = candidatos(De + 16);
-      if (_mm_movemask_epi8(_mm_or_si128(c0, c1)) == 0) continue;
-      for (auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(c0)) |
-                       (static_cast<std::uint32_t>(_mm_movemask_epi8(c1)) << 16);
-           bits != 0; bits &= bits - 1)
-        if (const std::size_t p = De + static_cast<std::size_t>(std::countr_zero(bits)); compara(p)) return p;
-    }
-    for (; De + 15 + m <= S.size(); De += 16)
-      for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(candidatos(De))); bits != 0; bits &= bits - 1)
-        if (const std::size_t p = De + static_cast<std::size_t>(std::countr_zero(bits)); compara(p)) return p;
+    // A place p is looked at while the needle fits from it: p + m <= S.size().
+    if (const std::size_t p = PrimeiroEmBlocos(De, S.size() + 1 - m, candidatos, compara); p != std::string_view::npos)
+      return p;
     if (m > S.size() - De) return std::string_view::npos;
   }
 #endif
@@ -922,8 +940,7 @@ bool XmlEstaAssinado(std::string_view AXML) {
   };
   std::size_t de = 0;
 #if defined(__SSE2__)
-  // Sixteen places at a time: only a "<" followed by "s" or "S" is looked at;
-  // thirty-two while they fit, both halves tested together.
+  // Blocks of places: only a "<" followed by "s" or "S" is looked at.
   const char* const s = AXML.data();
   auto candidatos = [s](std::size_t p) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
@@ -931,17 +948,9 @@ bool XmlEstaAssinado(std::string_view AXML) {
     return _mm_and_si128(_mm_cmpeq_epi8(a, _mm_set1_epi8('<')),
                          _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(0x20)), _mm_set1_epi8('s')));
   };
-  for (; de + 33 <= AXML.size(); de += 32) {
-    const __m128i c0 = candidatos(de), c1 = candidatos(de + 16);
-    if (_mm_movemask_epi8(_mm_or_si128(c0, c1)) == 0) continue;
-    for (auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(c0)) |
-                     (static_cast<std::uint32_t>(_mm_movemask_epi8(c1)) << 16);
-         bits != 0; bits &= bits - 1)
-      if (assinatura(de + static_cast<std::size_t>(std::countr_zero(bits)))) return true;
-  }
-  for (; de + 17 <= AXML.size(); de += 16)
-    for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(candidatos(de))); bits != 0; bits &= bits - 1)
-      if (assinatura(de + static_cast<std::size_t>(std::countr_zero(bits)))) return true;
+  // A block from p also reads the byte after it.
+  if (!AXML.empty() && PrimeiroEmBlocos(de, AXML.size() - 1, candidatos, assinatura) != std::string_view::npos)
+    return true;
 #endif
   for (std::size_t p = AXML.find('<', de); p != std::string_view::npos; p = AXML.find('<', p + 1))
     if (assinatura(p)) return true;
